@@ -1,0 +1,29 @@
+#ifndef VORLA_TOOLKIT_ACCELERATORS_H
+#define VORLA_TOOLKIT_ACCELERATORS_H
+
+#include <QObject>
+
+class QAbstractButton;
+class QKeyEvent;
+class QWidget;
+
+// Makes the "&" letter of each button caption in one window click that
+// button, with or without Alt and in either case, whichever of the window's
+// widgets has the focus, at once and without moving the focus. Installed on
+// the application, since letters must not reach the focus widget first.
+class Accelerators : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit Accelerators(QWidget* window);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QAbstractButton* buttonFor(const QKeyEvent* event) const;
+
+  QWidget* m_window;
+};
+
+#endif  // VORLA_TOOLKIT_ACCELERATORS_H

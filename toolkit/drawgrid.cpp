@@ -1,0 +1,245 @@
+#include "drawgrid.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+
+namespace {
+
+// The classic sunken client edge: an outer ring of shadow over highlight and
+// an inner ring of dark shadow over light, fixed so every style looks alike.
+constexpr QRgb kEdgeShadow = 0xA0A0A0;
+constexpr QRgb kEdgeHighlight = 0xFFFFFF;
+constexpr QRgb kEdgeDarkShadow = 0x696969;
+constexpr QRgb kEdgeLight = 0xE3E3E3;
+
+constexpr int kWheelStep = 120;  // QWheelEvent::angleDelta() of one notch
+
+}  // namespace
+
+DrawGrid::DrawGrid(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void DrawGrid::setColCount(int count) {
+  m_colCount = std::max(1, count);
+  m_current.setX(std::min(m_current.x(), m_colCount - 1));
+  update();
+}
+
+void DrawGrid::setRowCount(int count) {
+  m_rowCount = std::max(1, count);
+  m_current.setY(std::min(m_current.y(), m_rowCount - 1));
+  update();
+}
+
+void DrawGrid::setDefaultColWidth(int width) {
+  m_colWidth = std::max(1, width);
+  update();
+}
+
+void DrawGrid::setDefaultRowHeight(int height) {
+  m_rowHeight = std::max(1, height);
+  update();
+}
+
+QRect DrawGrid::clientRect() const {
+  return rect().adjusted(kEdgeWidth, kEdgeWidth, -kEdgeWidth, -kEdgeWidth);
+}
+
+QRect DrawGrid::cellRect(int col, int row) const {
+  return {col * m_colWidth, row * m_rowHeight, m_colWidth, m_rowHeight};
+}
+
+void DrawGrid::repaintNow() { repaint(); }
+
+void DrawGrid::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  paintEdge(painter);
+  painter.translate(kEdgeWidth, kEdgeWidth);
+  const QRect client(QPoint(0, 0), clientRect().size());
+  for (const QRect& dirty : event->region())
+    paintCells(painter, dirty.translated(-kEdgeWidth, -kEdgeWidth) & client);
+}
+
+void DrawGrid::paintEdge(QPainter& painter) {
+  const int w = width();
+  const int h = height();
+  painter.fillRect(0, 0, w - 1, 1, QColor(kEdgeShadow));
+  painter.fillRect(0, 0, 1, h - 1, QColor(kEdgeShadow));
+  painter.fillRect(0, h - 1, w, 1, QColor(kEdgeHighlight));
+  painter.fillRect(w - 1, 0, 1, h, QColor(kEdgeHighlight));
+  painter.fillRect(1, 1, w - 3, 1, QColor(kEdgeDarkShadow));
+  painter.fillRect(1, 1, 1, h - 3, QColor(kEdgeDarkShadow));
+  painter.fillRect(1, h - 2, w - 2, 1, QColor(kEdgeLight));
+  painter.fillRect(w - 2, 1, 1, h - 2, QColor(kEdgeLight));
+}
+
+void DrawGrid::paintCells(QPainter& painter, const QRect& dirty) {
+  if (dirty.isEmpty()) return;
+  const QColor window = palette().color(QPalette::Base);
+  const QColor line(kGridLineColor);
+  const int cellsRight = m_colCount * m_colWidth;
+  const int cellsBottom = m_rowCount * m_rowHeight;
+
+  // What lies right of the last column and below the last row.
+  const QRect client(QPoint(0, 0), clientRect().size());
+  painter.fillRect(dirty & QRect(cellsRight, 0, client.width() - cellsRight, client.height()),
+                   window);
+  painter.fillRect(dirty & QRect(0, cellsBottom, cellsRight, client.height() - cellsBottom),
+                   window);
+
+  const int firstCol = dirty.left() / m_colWidth;
+  const int lastCol = std::min(m_colCount - 1, dirty.right() / m_colWidth);
+  const int firstRow = dirty.top() / m_rowHeight;
+  const int lastRow = std::min(m_rowCount - 1, dirty.bottom() / m_rowHeight);
+  m_canvas.begin(&painter);
+  for (int row = firstRow; row <= lastRow; ++row) {
+    for (int col = firstCol; col <= lastCol; ++col) {
+      const QRect cell = cellRect(col, row);
+      const QRect clip = cell & dirty;
+      m_canvas.setClipRect(clip);
+      m_canvas.setBrushColor(window);
+      const DrawState state = QPoint(col, row) == m_current ? DrawState(Selected | Focused)
+                                                           : DrawState();
+      emit drawCell(col, row, cell, state);
+      const QRect bottomLine(cell.left(), cell.bottom(), cell.width(), 1);
+      const QRect rightLine(cell.right(), cell.top(), 1, cell.height());
+      painter.fillRect(bottomLine & clip, line);
+      painter.fillRect(rightLine & clip, line);
+    }
+  }
+  m_canvas.end();
+}
+
+QPoint DrawGrid::clientPos(const QPointF& widgetPos) const {
+  return widgetPos.toPoint() - QPoint(kEdgeWidth, kEdgeWidth);
+}
+
+QPoint DrawGrid::cellAt(const QPoint& client) const {
+  // Points beyond the cells count as the nearest border cell.
+  const int col = client.x() < 0 ? 0 : std::min(m_colCount - 1, client.x() / m_colWidth);
+  const int row = client.y() < 0 ? 0 : std::min(m_rowCount - 1, client.y() / m_rowHeight);
+  return {col, row};
+}
+
+void DrawGrid::select(const QPoint& cell, Repaint repaint) {
+  bool canSelect = true;
+  emit selectCell(cell.x(), cell.y(), canSelect);
+  if (!canSelect || cell == m_current) return;
+  if (repaint == Repaint::Range) {
+    updateCells(m_current, cell);
+  } else {
+    updateCells(m_current, m_current);
+    updateCells(cell, cell);
+  }
+  m_current = cell;
+}
+
+void DrawGrid::selectTwice(const QPoint& cell, Repaint repaint) {
+  select(cell, repaint);
+  select(cell, repaint);
+}
+
+void DrawGrid::updateCells(const QPoint& from, const QPoint& to) {
+  const QRect cells = cellRect(std::min(from.x(), to.x()), std::min(from.y(), to.y())) |
+                      cellRect(std::max(from.x(), to.x()), std::max(from.y(), to.y()));
+  update(cells.translated(kEdgeWidth, kEdgeWidth));
+}
+
+void DrawGrid::mousePressEvent(QMouseEvent* event) {
+  const QPoint client = clientPos(event->position());
+  if (event->button() != Qt::LeftButton ||
+      !QRect(QPoint(0, 0), clientRect().size()).contains(client)) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+  m_dragging = true;
+  m_pressedCell = cellAt(client);
+  m_lastPos = event->position().toPoint();
+  m_movedOff = false;
+  select(m_pressedCell, Repaint::Cells);
+}
+
+void DrawGrid::mouseMoveEvent(QMouseEvent* event) {
+  if (!m_dragging || !(event->buttons() & Qt::LeftButton)) {
+    QWidget::mouseMoveEvent(event);
+    return;
+  }
+  const QPoint pos = event->position().toPoint();
+  if (pos == m_lastPos) return;
+  m_lastPos = pos;
+  const QPoint cell = cellAt(clientPos(event->position()));
+  m_movedOff = cell != m_pressedCell;
+  select(cell, m_movedOff ? Repaint::Range : Repaint::Cells);
+}
+
+void DrawGrid::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && m_dragging) {
+    m_dragging = false;
+    if (m_movedOff) select(cellAt(clientPos(event->position())), Repaint::Range);
+  }
+  if (rect().contains(event->position().toPoint())) update();
+  QWidget::mouseReleaseEvent(event);
+}
+
+void DrawGrid::wheelEvent(QWheelEvent* event) {
+  m_wheelDelta += event->angleDelta().y();
+  const bool sideways = event->modifiers() & Qt::ControlModifier;
+  while (m_wheelDelta >= kWheelStep || m_wheelDelta <= -kWheelStep) {
+    // A notch away from the user moves up (or left), towards the user down.
+    const int step = m_wheelDelta > 0 ? -1 : 1;
+    m_wheelDelta += step * kWheelStep;
+    QPoint cell = m_current;
+    if (sideways)
+      cell.setX(std::clamp(cell.x() + step, 0, m_colCount - 1));
+    else
+      cell.setY(std::clamp(cell.y() + step, 0, m_rowCount - 1));
+    selectTwice(cell, Repaint::Cells);
+  }
+  event->accept();
+}
+
+void DrawGrid::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  if (mods & (Qt::AltModifier | Qt::MetaModifier)) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  const bool ctrl = mods & Qt::ControlModifier;
+  const int lastCol = m_colCount - 1;
+  const int lastRow = m_rowCount - 1;
+  // A page is the rows that show at once, less one.
+  const int page = std::max(1, std::min(m_rowCount, clientRect().height() / m_rowHeight) - 1);
+  QPoint cell = m_current;
+  switch (event->key()) {
+    case Qt::Key_Left: cell.rx() = std::max(0, cell.x() - 1); break;
+    case Qt::Key_Right: cell.rx() = std::min(lastCol, cell.x() + 1); break;
+    case Qt::Key_Up: cell.ry() = std::max(0, cell.y() - 1); break;
+    case Qt::Key_Down: cell.ry() = std::min(lastRow, cell.y() + 1); break;
+    case Qt::Key_PageUp: cell.ry() = std::max(0, cell.y() - page); break;
+    case Qt::Key_PageDown: cell.ry() = std::min(lastRow, cell.y() + page); break;
+    case Qt::Key_Home: (ctrl ? cell.ry() : cell.rx()) = 0; break;
+    case Qt::Key_End: ctrl ? cell.ry() = lastRow : cell.rx() = lastCol; break;
+    default:
+      QWidget::keyPressEvent(event);
+      return;
+  }
+  selectTwice(cell, mods & Qt::ShiftModifier ? Repaint::Range : Repaint::Cells);
+  event->accept();
+}
+
+void DrawGrid::focusInEvent(QFocusEvent* event) {
+  updateCells(m_current, m_current);
+  QWidget::focusInEvent(event);
+}
+
+void DrawGrid::focusOutEvent(QFocusEvent* event) {
+  updateCells(m_current, m_current);
+  QWidget::focusOutEvent(event);
+}

@@ -1,0 +1,96 @@
+#ifndef VORLA_TOOLKIT_DRAWGRID_H
+#define VORLA_TOOLKIT_DRAWGRID_H
+
+#include <QPoint>
+#include <QWidget>
+
+#include "gridcanvas.h"
+
+// A grid of equally sized cells whose contents the owner paints, cell by
+// cell, through drawCell, inside a sunken 2-pixel edge. It keeps a current
+// cell that is never shown and asks the owner through selectCell before the
+// mouse, the arrow and paging keys or the wheel move it there.
+class DrawGrid : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(int colCount READ colCount WRITE setColCount)
+  Q_PROPERTY(int rowCount READ rowCount WRITE setRowCount)
+  Q_PROPERTY(int defaultColWidth READ defaultColWidth WRITE setDefaultColWidth)
+  Q_PROPERTY(int defaultRowHeight READ defaultRowHeight WRITE setDefaultRowHeight)
+
+ public:
+  enum DrawStateFlag { Selected = 0x1, Focused = 0x2 };
+  Q_DECLARE_FLAGS(DrawState, DrawStateFlag)
+
+  static constexpr int kEdgeWidth = 2;
+  static constexpr QRgb kGridLineColor = 0xC0C0C0;
+
+  explicit DrawGrid(QWidget* parent = nullptr);
+
+  int colCount() const { return m_colCount; }
+  void setColCount(int count);
+  int rowCount() const { return m_rowCount; }
+  void setRowCount(int count);
+  int defaultColWidth() const { return m_colWidth; }
+  void setDefaultColWidth(int width);
+  int defaultRowHeight() const { return m_rowHeight; }
+  void setDefaultRowHeight(int height);
+
+  // The canvas the drawCell handler paints on.
+  GridCanvas* canvas() { return &m_canvas; }
+  // Column and row of the current cell.
+  QPoint currentCell() const { return m_current; }
+  // The client area inside the edge, in widget coordinates.
+  QRect clientRect() const;
+  // Cell (col, row) in client coordinates, grid lines included.
+  QRect cellRect(int col, int row) const;
+  // Invalidates the whole grid and paints it before returning. Does nothing
+  // while the grid is not shown.
+  void repaintNow();
+
+ signals:
+  // Paint cell (col, row) into rect (client coordinates) on canvas(); the
+  // brush holds the window colour on entry and fills are limited to rect.
+  void drawCell(int col, int row, const QRect& rect, DrawGrid::DrawState state);
+  // The grid is about to make (col, row) the current cell; clearing
+  // canSelect keeps the current cell where it is.
+  void selectCell(int col, int row, bool& canSelect);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  enum class Repaint { Cells, Range };
+
+  void paintEdge(QPainter& painter);
+  void paintCells(QPainter& painter, const QRect& dirty);
+  QPoint clientPos(const QPointF& widgetPos) const;
+  QPoint cellAt(const QPoint& client) const;
+  void select(const QPoint& cell, Repaint repaint);
+  void selectTwice(const QPoint& cell, Repaint repaint);
+  void updateCells(const QPoint& from, const QPoint& to);
+
+  GridCanvas m_canvas;
+  int m_colCount = 5;
+  int m_rowCount = 5;
+  int m_colWidth = 64;
+  int m_rowHeight = 24;
+  QPoint m_current{0, 0};
+  // Left-button drag state: the cell the press named, the last pointer
+  // position, and whether the last movement was on another cell.
+  bool m_dragging = false;
+  QPoint m_pressedCell;
+  QPoint m_lastPos;
+  bool m_movedOff = false;
+  int m_wheelDelta = 0;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(DrawGrid::DrawState)
+
+#endif  // VORLA_TOOLKIT_DRAWGRID_H
