@@ -1,5 +1,7 @@
 #include "UMain.h"
 
+#include <QIcon>
+
 #include "toolkit/intervaltimer.h"
 #include "ui_UMain.h"
 #include "unitvorla.h"
@@ -19,6 +21,10 @@ TfrmMain::TfrmMain(QWidget* parent) : DialogForm(parent) {
   btnLeer = layout.btnLeer;
   Spielfeld = layout.Spielfeld;
   pnlBottom = layout.pnlBottom;
+  QIcon icon;
+  for (const int size : kIconSizes)
+    icon.addFile(QStringLiteral(":/icons/vorla-%1.png").arg(size), QSize(size, size));
+  setWindowIcon(icon);
   // A timer has no place in a widget form; it counts from here on.
   tmrAnimation = new IntervalTimer(kAnimationInterval, this);
   tmrAnimation->setObjectName(QStringLiteral("tmrAnimation"));

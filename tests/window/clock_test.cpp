@@ -1,0 +1,114 @@
+// The generation clock and run control: the step, Start, Stopp, the timer.
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include "toolkit/classicbutton.h"
+#include "toolkit/intervaltimer.h"
+#include "unitvorla.h"
+#include "windowfixture.h"
+
+namespace {
+
+using ClockTest = WindowTest;
+
+const Cells kBlinker = {{10, 5}, {11, 5}, {12, 5}};
+const Cells kBlinkerTurned = {{11, 4}, {11, 5}, {11, 6}};
+
+TEST_F(ClockTest, TimerRunsFromTheStartEveryFortyMilliseconds) {
+  const IntervalTimer* timer = window().tmrAnimation;
+  EXPECT_TRUE(timer->isEnabled());
+  EXPECT_TRUE(timer->isCounting());
+  EXPECT_EQ(timer->interval(), 40);
+  QSignalSpy ticks(timer, &IntervalTimer::onTimer);
+  EXPECT_TRUE(ticks.wait(1000));
+}
+
+TEST_F(ClockTest, TickStepsAndShowsTheNewGeneration) {
+  setLiving(kBlinker);
+  QSignalSpy ticks(window().tmrAnimation, &IntervalTimer::onTimer);
+  ASSERT_TRUE(ticks.wait(1000));
+  stopTimer();
+  const Cells expected = ticks.count() % 2 == 1 ? kBlinkerTurned : kBlinker;
+  EXPECT_EQ(livingCells(), expected);
+  EXPECT_EQ(cellsIn(screen()), expected);
+}
+
+TEST_F(ClockTest, NextComputesOneGenerationAndShowsIt) {
+  stopTimer();
+  setLiving(kBlinker);
+  window().btnNext->click();
+  EXPECT_EQ(livingCells(), kBlinkerTurned);
+  EXPECT_EQ(cellsIn(screen()), kBlinkerTurned) << "painted inside the click";
+  EXPECT_EQ(unitvorla::A.Zellen, unitvorla::B.Zellen);
+  window().btnNext->click();
+  EXPECT_EQ(livingCells(), kBlinker);
+}
+
+TEST_F(ClockTest, NextWorksWhileTheTimerRuns) {
+  setLiving(kBlinker);
+  window().btnNext->click();
+  EXPECT_EQ(livingCells(), kBlinkerTurned);
+  EXPECT_TRUE(window().tmrAnimation->isCounting());
+}
+
+TEST_F(ClockTest, StartOnARunningTimerDoesNotDelayTheNextTick) {
+  IntervalTimer* timer = window().tmrAnimation;
+  const int before = timer->remainingTime();
+  window().btnStart->click();
+  EXPECT_TRUE(timer->isCounting());
+  EXPECT_LE(timer->remainingTime(), before);
+}
+
+TEST_F(ClockTest, StoppThenStartBeginsAFreshPeriod) {
+  IntervalTimer* timer = window().tmrAnimation;
+  window().btnStopp->click();
+  EXPECT_FALSE(timer->isEnabled());
+  EXPECT_FALSE(timer->isCounting());
+  QElapsedTimer sinceStart;
+  sinceStart.start();
+  window().btnStart->click();
+  const int remaining = timer->remainingTime();
+  const qint64 elapsed = sinceStart.elapsed();
+  EXPECT_TRUE(timer->isEnabled());
+  EXPECT_LE(remaining, 40);
+  EXPECT_GE(remaining, 40 - elapsed - 1);
+}
+
+TEST_F(ClockTest, StoppDropsADueTick) {
+  QSignalSpy ticks(window().tmrAnimation, &IntervalTimer::onTimer);
+  QThread::msleep(60);  // the tick is due but not delivered: no event loop ran
+  window().btnStopp->click();
+  settle();
+  EXPECT_EQ(ticks.count(), 0);
+}
+
+TEST_F(ClockTest, ALateStepIsFollowedByOneTickNotABurst) {
+  QSignalSpy ticks(window().tmrAnimation, &IntervalTimer::onTimer);
+  QThread::msleep(150);  // as if a step had taken more than three periods
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ticks.count(), 1);
+}
+
+TEST_F(ClockTest, StoppCopiesTheLastGenerationOverAnEditedField) {
+  stopTimer();
+  setLiving(kBlinker);
+  window().btnNext->click();  // B holds the turned blinker
+  QTest::mouseClick(handle(), Qt::LeftButton, Qt::NoModifier, cellPoint(30, 10));
+  ASSERT_EQ(livingCells().count({30, 10}), 1u);
+  window().btnStopp->click();
+  EXPECT_EQ(livingCells(), kBlinkerTurned);
+  EXPECT_EQ(cellsIn(screen()), kBlinkerTurned);
+}
+
+TEST_F(ClockTest, StoppRightAfterStartEmptiesTheField) {
+  stopTimer();
+  setLiving(kBlinker);
+  // No generation was computed since the window was created: B is all dead.
+  // The ticks that ran before stopTimer() above computed from an empty A.
+  window().btnStopp->click();
+  EXPECT_TRUE(livingCells().empty());
+}
+
+}  // namespace

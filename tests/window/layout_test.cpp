@@ -1,0 +1,93 @@
+// The window's layout: geometry, frame, captions, names and the icon.
+#include <QFrame>
+#include <QIcon>
+#include <QWindow>
+
+#include "toolkit/classicbutton.h"
+#include "toolkit/intervaltimer.h"
+#include "windowfixture.h"
+
+namespace {
+
+using LayoutTest = WindowTest;
+
+TEST_F(LayoutTest, WindowIsFixedDialogAtItsPlace) {
+  TfrmMain& w = window();
+  EXPECT_EQ(w.size(), QSize(1236, 621));
+  EXPECT_EQ(w.minimumSize(), QSize(1236, 621));
+  EXPECT_EQ(w.maximumSize(), QSize(1236, 621));
+  EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(413, 201));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("vorla"));
+  EXPECT_EQ(w.objectName(), QStringLiteral("frmMain"));
+  EXPECT_EQ(frmMain, &w);
+
+  const Qt::WindowFlags flags = w.windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowTitleHint);
+  EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window);
+}
+
+TEST_F(LayoutTest, ComponentsSitWhereTheLayoutPutsThem) {
+  struct Expected {
+    QWidget* widget;
+    const char* name;
+    QWidget* parent;
+    QRect geometry;
+  };
+  TfrmMain& w = window();
+  const Expected table[] = {
+      {w.pnlBottom, "pnlBottom", &w, {0, 569, 1236, 52}},
+      {w.btnNext, "btnNext", w.pnlBottom, {8, 6, 89, 33}},
+      {w.btnStart, "btnStart", w.pnlBottom, {110, 6, 89, 33}},
+      {w.btnStopp, "btnStopp", w.pnlBottom, {206, 5, 89, 33}},
+      {w.btnLeer, "btnLeer", w.pnlBottom, {310, 5, 89, 33}},
+      {w.btnZufall, "btnZufall", w.pnlBottom, {408, 5, 89, 33}},
+      {w.Spielfeld, "Spielfeld", &w, {0, 0, 809, 488}},
+  };
+  for (const Expected& e : table) {
+    SCOPED_TRACE(e.name);
+    ASSERT_NE(e.widget, nullptr);
+    EXPECT_EQ(e.widget->objectName(), QString::fromLatin1(e.name));
+    EXPECT_EQ(e.widget->parentWidget(), e.parent);
+    EXPECT_EQ(e.widget->geometry(), e.geometry);
+    EXPECT_TRUE(e.widget->isVisible());
+  }
+  EXPECT_EQ(w.pnlBottom->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(w.tmrAnimation->objectName(), QStringLiteral("tmrAnimation"));
+  EXPECT_EQ(w.tmrAnimation->parent(), &w);
+}
+
+TEST_F(LayoutTest, CaptionsAreExact) {
+  TfrmMain& w = window();
+  EXPECT_EQ(w.btnNext->text(), QStringLiteral("&N\u00e4chster Zeittakt"));
+  EXPECT_EQ(w.btnStart->text(), QStringLiteral("&Start"));
+  EXPECT_EQ(w.btnStopp->text(), QStringLiteral("Sto&pp"));
+  EXPECT_EQ(w.btnLeer->text(), QStringLiteral("&leer"));
+  EXPECT_EQ(w.btnZufall->text(), QStringLiteral("&Zufall"));
+}
+
+TEST_F(LayoutTest, GridHasEightyByTwentyFourCellsOfTenByTwenty) {
+  const DrawGrid* grid = window().Spielfeld;
+  EXPECT_EQ(grid->colCount(), 80);
+  EXPECT_EQ(grid->rowCount(), 24);
+  EXPECT_EQ(grid->defaultColWidth(), 10);
+  EXPECT_EQ(grid->defaultRowHeight(), 20);
+  EXPECT_EQ(grid->clientRect(), QRect(2, 2, 805, 484));
+  EXPECT_EQ(grid->cellRect(0, 0), QRect(0, 0, 10, 20));
+  EXPECT_EQ(grid->cellRect(79, 23), QRect(790, 460, 10, 20));
+}
+
+TEST_F(LayoutTest, WindowIconComesInSixSizes) {
+  const QList<QSize> sizes = window().windowIcon().availableSizes();
+  for (const int size : {16, 32, 48, 64, 128, 256}) {
+    SCOPED_TRACE(size);
+    EXPECT_TRUE(sizes.contains(QSize(size, size)));
+    EXPECT_FALSE(window().windowIcon().pixmap(size).isNull());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#ifndef VORLA_TESTS_WINDOWFIXTURE_H
+#define VORLA_TESTS_WINDOWFIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPoint>
+#include <QStringList>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "UMain.h"
+
+class QWindow;
+
+using Cell = std::pair<int, int>;  // grid column 0..79, row 0..23
+using Cells = std::set<Cell>;
+
+// A fresh main window, shown and exposed in the offscreen platform, for
+// every test; closed again afterwards so the rings are freed. Any Qt warning
+// fails the test, unless the test expects it.
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  TfrmMain& window() { return *m_window; }
+  QWindow* handle();
+  // Stops the animation without touching the fields.
+  void stopTimer();
+  // Lets the event loop carry out what is pending (repaints, posted events).
+  static void settle();
+  // Warnings starting with prefix do not fail the test.
+  void allowWarning(const QString& prefix) { m_allowed << prefix; }
+
+  // What the window last put on the screen.
+  QImage screen();
+  // A point inside cell (col, row), in window coordinates.
+  static QPoint cellPoint(int col, int row);
+  // The living cells of the field A, as grid cells.
+  static Cells livingCells();
+  static void setLiving(const Cells& cells);
+  // The living cells as the image shows them (a cell is read at its centre).
+  static Cells cellsIn(const QImage& image);
+
+ private:
+  std::unique_ptr<TfrmMain> m_window;
+  QStringList m_allowed;
+};
+
+#endif  // VORLA_TESTS_WINDOWFIXTURE_H
