@@ -21,6 +21,10 @@ using Cells = std::set<Cell>;
 // every test; closed again afterwards so the rings are freed. Any Qt warning
 // fails the test, unless the test expects it.
 class WindowTest : public ::testing::Test {
+ public:
+  // A point inside cell (col, row), in window coordinates.
+  static QPoint cellPoint(int col, int row);
+
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -36,8 +40,6 @@ class WindowTest : public ::testing::Test {
 
   // What the window last put on the screen.
   QImage screen();
-  // A point inside cell (col, row), in window coordinates.
-  static QPoint cellPoint(int col, int row);
   // The living cells of the field A, as grid cells.
   static Cells livingCells();
   static void setLiving(const Cells& cells);
