@@ -1,0 +1,103 @@
+// Painting the field: the grid's full synchronous repaint, every cell through
+// the window's cell painter, against a widget of the same size that fills
+// the same cells and lines with plain QPainter::fillRect calls; and one whole
+// step handler. Runs in Qt's offscreen platform.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <QTest>
+#include <QWidget>
+#include <random>
+
+#include "UMain.h"
+#include "toolkit/intervaltimer.h"
+#include "unitvorla.h"
+
+namespace {
+
+constexpr int kCells = unitvorla::Spalten * unitvorla::Zeilen;
+
+QApplication& application() {
+  static int argc = 1;
+  static char name[] = "vorla-bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    return new QApplication(argc, argv);
+  }();
+  return *app;
+}
+
+void randomField(unitvorla::Raum& field) {
+  std::mt19937 generator(20261216);
+  for (int x = 1; x <= unitvorla::Spalten; ++x)
+    for (int y = 1; y <= unitvorla::Zeilen; ++y) field(x, y) = generator() & 1U;
+}
+
+// The baseline: the same cell fills and grid lines, straight into the painter.
+class PlainGrid : public QWidget {
+ public:
+  PlainGrid() {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(809, 488);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QColor line(0xC0C0C0);
+    for (int row = 0; row < unitvorla::Zeilen; ++row) {
+      for (int col = 0; col < unitvorla::Spalten; ++col) {
+        const QRect cell(2 + 10 * col, 2 + 20 * row, 10, 20);
+        painter.fillRect(cell, unitvorla::A(col + 1, row + 1) ? Qt::black : Qt::white);
+        painter.fillRect(cell.left(), cell.bottom(), 10, 1, line);
+        painter.fillRect(cell.right(), cell.top(), 1, 20, line);
+      }
+    }
+  }
+};
+
+struct ShownWindow {
+  ShownWindow() {
+    window.show();
+    exposed = QTest::qWaitForWindowExposed(&window);
+    window.tmrAnimation->setEnabled(false);
+    randomField(unitvorla::A);
+  }
+  ~ShownWindow() { window.close(); }
+  TfrmMain window;
+  bool exposed = false;
+};
+
+void BM_GridRepaint(benchmark::State& state) {
+  application();
+  ShownWindow shown;
+  if (!shown.exposed) state.SkipWithError("window not exposed");
+  for (auto _ : state) shown.window.Spielfeld->repaintNow();
+  state.SetItemsProcessed(state.iterations() * kCells);
+}
+BENCHMARK(BM_GridRepaint);
+
+void BM_PlainFillRepaintBaseline(benchmark::State& state) {
+  application();
+  randomField(unitvorla::A);
+  PlainGrid grid;
+  grid.show();
+  if (!QTest::qWaitForWindowExposed(&grid)) state.SkipWithError("window not exposed");
+  for (auto _ : state) grid.repaint();
+  state.SetItemsProcessed(state.iterations() * kCells);
+}
+BENCHMARK(BM_PlainFillRepaintBaseline);
+
+void BM_Auswerten(benchmark::State& state) {
+  application();
+  ShownWindow shown;
+  if (!shown.exposed) state.SkipWithError("window not exposed");
+  for (auto _ : state) shown.window.Auswerten();
+  state.SetItemsProcessed(state.iterations() * kCells);
+}
+BENCHMARK(BM_Auswerten);
+
+}  // namespace
