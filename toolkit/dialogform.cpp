@@ -1,6 +1,7 @@
 #include "dialogform.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 #include "accelerators.h"
 
@@ -60,4 +61,14 @@ void DialogForm::closeEvent(QCloseEvent* event) {
   m_closed = true;
   for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
   event->accept();
+}
+
+void DialogForm::keyPressEvent(QKeyEvent* event) {
+  // Reaches the form only when no control took the key.
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  if (event->key() == Qt::Key_F4 && mods == Qt::AltModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }

@@ -12,7 +12,8 @@ class Accelerators;
 // children's "&" letters work as accelerators. The form announces its
 // creation (onCreate, emitted by the subclass once its layout is loaded) and
 // its close (onClose); once closed, its components stay silent, so events
-// still queued at the close never reach the handlers.
+// still queued at the close never reach the handlers. Alt+F4 closes it also
+// where no window manager does that.
 class DialogForm : public QWidget {
   Q_OBJECT
   Q_PROPERTY(QPoint formPosition READ formPosition WRITE setFormPosition)
@@ -35,6 +36,7 @@ class DialogForm : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void focusFirstControl();

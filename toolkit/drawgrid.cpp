@@ -116,7 +116,7 @@ void DrawGrid::paintCells(QPainter& painter, const QRect& dirty) {
   m_canvas.end();
 }
 
-QPoint DrawGrid::clientPos(const QPointF& widgetPos) const {
+QPoint DrawGrid::clientPos(const QPointF& widgetPos) {
   return widgetPos.toPoint() - QPoint(kEdgeWidth, kEdgeWidth);
 }
 
@@ -196,10 +196,11 @@ void DrawGrid::wheelEvent(QWheelEvent* event) {
     const int step = m_wheelDelta > 0 ? -1 : 1;
     m_wheelDelta += step * kWheelStep;
     QPoint cell = m_current;
-    if (sideways)
+    if (sideways) {
       cell.setX(std::clamp(cell.x() + step, 0, m_colCount - 1));
-    else
+    } else {
       cell.setY(std::clamp(cell.y() + step, 0, m_rowCount - 1));
+    }
     selectTwice(cell, Repaint::Cells);
   }
   event->accept();

@@ -70,7 +70,7 @@ class DrawGrid : public QWidget {
 
   void paintEdge(QPainter& painter);
   void paintCells(QPainter& painter, const QRect& dirty);
-  QPoint clientPos(const QPointF& widgetPos) const;
+  static QPoint clientPos(const QPointF& widgetPos);
   QPoint cellAt(const QPoint& client) const;
   void select(const QPoint& cell, Repaint repaint);
   void selectTwice(const QPoint& cell, Repaint repaint);

@@ -68,4 +68,22 @@ TEST_F(LifecycleTest, EventsQueuedAtCloseNeverReachTheRings) {
   for (const auto& [node, frees] : tracker.frees()) EXPECT_EQ(frees, 1) << node;
 }
 
+class AltF4Test : public WindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AltF4Test, ClosesTheWindowWhateverHasTheFocus) {
+  window().findChild<QWidget*>(QLatin1String(GetParam()))->setFocus();
+  settle();
+  QTest::keyClick(handle(), Qt::Key_F4, Qt::AltModifier);
+  EXPECT_TRUE(window().isClosed());
+  EXPECT_FALSE(window().isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, AltF4Test, ::testing::Values("btnNext", "btnZufall", "Spielfeld"));
+
+TEST_F(LifecycleTest, F4AloneDoesNotClose) {
+  QTest::keyClick(handle(), Qt::Key_F4);
+  QTest::keyClick(handle(), Qt::Key_F4, Qt::ControlModifier);
+  EXPECT_FALSE(window().isClosed());
+}
+
 }  // namespace
