@@ -25,6 +25,7 @@ class TfrmMain : public DialogForm {
 
   explicit TfrmMain(QWidget* parent = nullptr);
   ~TfrmMain() override;
+  Q_DISABLE_COPY_MOVE(TfrmMain)
 
   ClassicButton* btnZufall = nullptr;
   ClassicButton* btnNext = nullptr;

@@ -1,6 +1,7 @@
 #include "unitvorla.h"
 
 #include <chrono>
+#include <cstddef>
 
 namespace unitvorla {
 
@@ -59,25 +60,42 @@ void AbbauY(Zahl Y) {
   delete Y;
 }
 
+namespace {
+
+// Cell [x, y] of R: the same cell as R(x, y), but with the indices widened
+// to 64 bits before the 1-based correction, so that the compiler folds the
+// correction into the address instead of redoing it in 32 bits for each of
+// the ten accesses per cell (nine reads in Neu, one write in Spiel).
+inline bool Zelle(const Raum& R, std::ptrdiff_t x, std::ptrdiff_t y) {
+  return (R.Zellen.data() + (x - 1))->data()[y - 1];
+}
+
+inline bool& Zelle(Raum& R, std::ptrdiff_t x, std::ptrdiff_t y) {
+  return (R.Zellen.data() + (x - 1))->data()[y - 1];
+}
+
+}  // namespace
+
 bool Neu(const Raum& R, const Zahl& X, const Zahl& Y) {
-  std::int32_t Z = 0;
-  Z += R(X->V->I, Y->V->I);
-  Z += R(X->I, Y->V->I);
-  Z += R(X->N->I, Y->V->I);
-  Z += R(X->V->I, Y->I);
-  Z += R(X->N->I, Y->I);
-  Z += R(X->V->I, Y->N->I);
-  Z += R(X->I, Y->N->I);
-  Z += R(X->N->I, Y->N->I);
-  if (R(X->I, Y->I)) return Z >= 2 && Z <= 3;
-  return Z == 3;
+  // The eight neighbours: the row above from the left, then left and right,
+  // then the row below from the left. Summed row by row, so that the three
+  // partial sums do not wait for one another.
+  const std::int32_t Z =
+      (Zelle(R, X->V->I, Y->V->I) + Zelle(R, X->I, Y->V->I) + Zelle(R, X->N->I, Y->V->I)) +
+      (Zelle(R, X->V->I, Y->I) + Zelle(R, X->N->I, Y->I)) +
+      (Zelle(R, X->V->I, Y->N->I) + Zelle(R, X->I, Y->N->I) + Zelle(R, X->N->I, Y->N->I));
+  // A living cell lives on with 2 or 3 neighbours, a dead one is born with
+  // exactly 3. Z is 0..8: or-ing in the cell's own state turns 2 into 3 for
+  // a living cell and changes no other count into 3, so one comparison
+  // decides both cases without a branch on the cell.
+  return (Z | static_cast<std::int32_t>(Zelle(R, X->I, Y->I))) == 3;
 }
 
 void Spiel(const Raum& Von, Raum& Nach) {
   Y = YA;
   X = XA;
   for (;;) {
-    Nach(X->I, Y->I) = Neu(Von, X, Y);
+    Zelle(Nach, X->I, Y->I) = Neu(Von, X, Y);
     X = X->N;
     if (X == XA) {
       Y = Y->N;

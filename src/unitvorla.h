@@ -8,6 +8,7 @@
 #define VORLA_UNITVORLA_H
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 
@@ -26,7 +27,7 @@ struct Raum {
   bool& operator()(int x, int y) { return Zellen[x - 1][y - 1]; }
   bool operator()(int x, int y) const { return Zellen[x - 1][y - 1]; }
 };
-static_assert(sizeof(Raum) == Spalten * Zeilen, "Raum is one block of one-byte cells");
+static_assert(sizeof(Raum) == static_cast<std::size_t>(Spalten) * Zeilen, "Raum is one block of one-byte cells");
 
 // A node of a coordinate ring.
 struct Inhalt;

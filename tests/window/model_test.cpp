@@ -101,15 +101,18 @@ struct Model {
 
   // B3/S23 from a into b, wrapping with plain modulo arithmetic.
   void generation() {
-    for (int col = 0; col < kCols; ++col)
+    for (int col = 0; col < kCols; ++col) {
       for (int row = 0; row < kRows; ++row) {
         int n = 0;
-        for (int dc = -1; dc <= 1; ++dc)
-          for (int dr = -1; dr <= 1; ++dr)
+        for (int dc = -1; dc <= 1; ++dc) {
+          for (int dr = -1; dr <= 1; ++dr) {
             if ((dc != 0 || dr != 0) && a[(col + dc + kCols) % kCols][(row + dr + kRows) % kRows])
               ++n;
+}
+}
         b[col][row] = n == 3 || (n == 2 && a[col][row]);
       }
+}
   }
 
   void click(int button) {
@@ -149,10 +152,11 @@ struct Model {
   }
   void press(Qt::MouseButton button, QPoint p) {
     pointerTo(p);
-    if (kGridWidget.contains(p))
+    if (kGridWidget.contains(p)) {
       focus = kGrid;
-    else if (const auto i = buttonAt(p))
+    } else if (const auto i = buttonAt(p)) {
       focus = *i;
+}
     if (button == Qt::LeftButton && kGridClient.contains(p)) {
       dragging = true;
       pressed = cellAt(p);
@@ -228,10 +232,11 @@ struct Model {
   void wheel(int delta, bool ctrl) {
     const int step = delta > 0 ? -1 : 1;
     Cell c = current;
-    if (ctrl)
+    if (ctrl) {
       c.first = std::clamp(c.first + step, 0, kCols - 1);
-    else
+    } else {
       c.second = std::clamp(c.second + step, 0, kRows - 1);
+}
     notify(c);
     notify(c);
   }
@@ -294,7 +299,7 @@ std::string keyName(Qt::Key key) {
     case Qt::Key_Space:
       return "Space";
     default:
-      if (key >= Qt::Key_A && key <= Qt::Key_Z) return std::string(1, char('a' + key - Qt::Key_A));
+      if (key >= Qt::Key_A && key <= Qt::Key_Z) return {char('a' + key - Qt::Key_A)};
       return "key " + std::to_string(int(key));
   }
 }
@@ -313,7 +318,7 @@ std::vector<std::uint32_t> seeds() {
 }
 
 int stepsPerSeed() {
-  if (const char* steps = std::getenv("VORLA_MODEL_STEPS")) return std::atoi(steps);
+  if (const char* steps = std::getenv("VORLA_MODEL_STEPS")) return static_cast<int>(std::strtol(steps, nullptr, 10));
   return 1000;
 }
 
@@ -369,9 +374,10 @@ class ModelTest : public WindowTest, public ::testing::WithParamInterface<std::u
   static QPoint inStrip(Rng& rng) {
     const int cellsRight = kGridClient.left() + kCols * kCellWidth;   // 802
     const int cellsBottom = kGridClient.top() + kRows * kCellHeight;  // 482
-    if (chance(rng, 0.5))
+    if (chance(rng, 0.5)) {
       return {uniform(rng, cellsRight, kGridClient.right()),
               uniform(rng, kGridClient.top(), kGridClient.bottom())};
+}
     return {uniform(rng, kGridClient.left(), kGridClient.right()),
             uniform(rng, cellsBottom, kGridClient.bottom())};
   }
@@ -391,9 +397,10 @@ class ModelTest : public WindowTest, public ::testing::WithParamInterface<std::u
   }
   // In the window but off the grid: the background or the panel.
   static QPoint offGrid(Rng& rng) {
-    if (chance(rng, 0.5))
+    if (chance(rng, 0.5)) {
       return {uniform(rng, kGridWidget.right() + 1, kWindowSize.width() - 1),
               uniform(rng, 0, kWindowSize.height() - 1)};
+}
     return {uniform(rng, 0, kGridWidget.right()),
             uniform(rng, kGridWidget.bottom() + 1, kWindowSize.height() - 1)};
   }
@@ -521,13 +528,13 @@ class ModelTest : public WindowTest, public ::testing::WithParamInterface<std::u
                                                   Qt::ShiftModifier | Qt::ControlModifier};
           mods = pick(rng, choice);
         }
-        const std::string what = key(k, mods);
+        std::string what = key(k, mods);
         m_model.key(k, mods);
         return what;
       }
       case 1: {  // Tab and Shift+Tab
         const int which = uniform(rng, 0, 2);
-        const std::string what = which == 0   ? key(Qt::Key_Tab, Qt::NoModifier)
+        std::string what = which == 0   ? key(Qt::Key_Tab, Qt::NoModifier)
                                  : which == 1 ? key(Qt::Key_Backtab, Qt::ShiftModifier)
                                               : key(Qt::Key_Tab, Qt::ShiftModifier);
         m_model.tab(which == 0);
@@ -536,14 +543,14 @@ class ModelTest : public WindowTest, public ::testing::WithParamInterface<std::u
       case 2: {  // Enter and Space
         const int which = uniform(rng, 0, 5);
         if (which == 0 || which == 1) {
-          const std::string what = key(Qt::Key_Space, Qt::NoModifier);
+          std::string what = key(Qt::Key_Space, Qt::NoModifier);
           m_model.space();
           return what;
         }
         const Qt::KeyboardModifiers choice[] = {Qt::NoModifier, Qt::NoModifier, Qt::KeypadModifier,
                                                 Qt::ShiftModifier, Qt::ControlModifier};
         const Qt::KeyboardModifiers mods = pick(rng, choice);
-        const std::string what =
+        std::string what =
             key(mods & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return, mods);
         m_model.enter(mods);
         return what;
@@ -552,7 +559,7 @@ class ModelTest : public WindowTest, public ::testing::WithParamInterface<std::u
         const int button = uniform(rng, 0, 4);
         const Qt::KeyboardModifiers choice[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::AltModifier,
                                                 Qt::AltModifier | Qt::ShiftModifier};
-        const std::string what = key(kAccelerators[button], pick(rng, choice));
+        std::string what = key(kAccelerators[button], pick(rng, choice));
         m_model.click(button);
         return what;
       }
@@ -569,7 +576,7 @@ class ModelTest : public WindowTest, public ::testing::WithParamInterface<std::u
         return std::string("click() on ") + kTargetNames[button];
       }
       case 7: {  // the letter of the most used command: Next, frequently
-        const std::string what = key(Qt::Key_N, Qt::NoModifier);
+        std::string what = key(Qt::Key_N, Qt::NoModifier);
         m_model.click(kNext);
         return what;
       }
@@ -586,9 +593,10 @@ class ModelTest : public WindowTest, public ::testing::WithParamInterface<std::u
     if (m_model.dragging) {
       const int kind = std::discrete_distribution<int>({70, 15, 15})(rng);
       if (kind == 0) return mouseMove(dragTarget(rng));
-      if (kind == 1)
+      if (kind == 1) {
         return mouseRelease(chance(rng, 0.6) ? *m_model.pointer : dragTarget(rng), Qt::LeftButton,
                             Qt::NoModifier);
+}
       return keyboardStep(rng);
     }
     const int kind = std::discrete_distribution<int>({16, 1, 4, 7, 3, 4, 2, 2, 61})(rng);
@@ -623,14 +631,16 @@ class ModelTest : public WindowTest, public ::testing::WithParamInterface<std::u
 
   // --- Checks.
 
-  bool fieldsMatch(const char* name, const unitvorla::Raum& actual, const Model::Field& expected,
+  static bool fieldsMatch(const char* name, const unitvorla::Raum& actual, const Model::Field& expected,
                    std::string& report) {
     std::ostringstream s;
     int wrong = 0;
-    for (int col = 0; col < kCols; ++col)
-      for (int row = 0; row < kRows; ++row)
+    for (int col = 0; col < kCols; ++col) {
+      for (int row = 0; row < kRows; ++row) {
         if (actual(col + 1, row + 1) != expected[col][row] && ++wrong <= 8)
           s << " [" << col << "," << row << "] should be " << describe(expected, col, row) << ";";
+}
+}
     if (wrong == 0) return true;
     report += std::string(name) + ": " + std::to_string(wrong) + " cells differ:" + s.str() + "\n";
     return false;
@@ -652,18 +662,21 @@ class ModelTest : public WindowTest, public ::testing::WithParamInterface<std::u
     if (m_named != m_model.named)
       report += "named cells " + cells(m_named) + ", expected " + cells(m_model.named) + "\n";
     const QPoint current = window().Spielfeld->currentCell();
-    if (current != QPoint(m_model.current.first, m_model.current.second))
+    if (current != QPoint(m_model.current.first, m_model.current.second)) {
       report += "current cell " + std::to_string(current.x()) + "," + std::to_string(current.y()) +
                 ", expected " + std::to_string(m_model.current.first) + "," +
                 std::to_string(m_model.current.second) + "\n";
+}
     QWidget* focus = QApplication::focusWidget();
-    if (focus != widgetFor(m_model.focus))
+    if (focus != widgetFor(m_model.focus)) {
       report += "focus on " + (focus ? focus->objectName().toStdString() : "nothing") +
                 ", expected " + kTargetNames[m_model.focus] + "\n";
+}
     IntervalTimer* timer = window().tmrAnimation;
-    if (timer->isEnabled() != m_model.timerEnabled)
+    if (timer->isEnabled() != m_model.timerEnabled) {
       report += std::string("timer ") + (timer->isEnabled() ? "enabled" : "disabled") +
                 ", expected the opposite\n";
+}
     if (m_ticks != m_expectedTicks)
       report += std::to_string(m_ticks - m_expectedTicks) + " ticks came from the clock\n";
     if (report.empty()) return true;

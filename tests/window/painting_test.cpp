@@ -32,14 +32,16 @@ class PaintingTest : public WindowTest {
         const int cy = y - 2;
         QRgb expected = window;
         if (cx < 800 && cy < 480) {
-          if (cx % 10 == 9 || cy % 20 == 19)
+          if (cx % 10 == 9 || cy % 20 == 19) {
             expected = kSilver;
-          else
-            expected = living.count({cx / 10, cy / 20}) ? kBlack : kWhite;
+          } else {
+            expected = living.contains({cx / 10, cy / 20}) ? kBlack : kWhite;
+          }
         }
-        if (rgb(image, x, y) != expected && ++wrong <= 5)
+        if (rgb(image, x, y) != expected && ++wrong <= 5) {
           ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << rgb(image, x, y)
                         << ", expected " << expected;
+        }
       }
     }
     return wrong;

@@ -34,7 +34,7 @@ void RingTracker::armForRings() {
   for (unitvorla::Zahl head : {unitvorla::XA, unitvorla::YA}) {
     unitvorla::Zahl node = head;
     do {
-      g_watched[g_count] = reinterpret_cast<std::uintptr_t>(node);
+      g_watched[g_count] = reinterpret_cast<std::uintptr_t>(node);  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
       g_frees[g_count] = 0;
       g_reused[g_count] = false;
       ++g_count;
@@ -46,15 +46,16 @@ void RingTracker::armForRings() {
 
 void RingTracker::disarm() { g_armed = false; }
 
-std::map<std::uintptr_t, int> RingTracker::frees() const {
+std::map<std::uintptr_t, int> RingTracker::frees() {
   std::map<std::uintptr_t, int> result;
   for (int i = 0; i < g_count; ++i) result[g_watched[i]] = g_frees[i];
   return result;
 }
 
-std::size_t RingTracker::watchedCount() const { return static_cast<std::size_t>(g_count); }
+std::size_t RingTracker::watchedCount() { return static_cast<std::size_t>(g_count); }
 
 // The replaced global allocation functions: malloc-based, noting frees.
+// NOLINTBEGIN(cppcoreguidelines-no-malloc,cppcoreguidelines-pro-type-reinterpret-cast)
 void* operator new(std::size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) {
     ringTrackerNoteAllocation(reinterpret_cast<std::uintptr_t>(p));
@@ -68,5 +69,6 @@ void operator delete(void* p) noexcept {
   std::free(p);
 }
 void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t /*size*/) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t /*size*/) noexcept { operator delete(p); }
+// NOLINTEND(cppcoreguidelines-no-malloc,cppcoreguidelines-pro-type-reinterpret-cast)

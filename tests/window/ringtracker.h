@@ -11,11 +11,11 @@
 class RingTracker {
  public:
   // Arms the tracker for the nodes of both rings as they are now.
-  void armForRings();
-  void disarm();
+  static void armForRings();
+  static void disarm();
   // Times each watched node was freed.
-  std::map<std::uintptr_t, int> frees() const;
-  std::size_t watchedCount() const;
+  static std::map<std::uintptr_t, int> frees();
+  static std::size_t watchedCount();
 };
 
 // Called from the replaced operator new and delete.

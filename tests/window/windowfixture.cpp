@@ -65,9 +65,11 @@ QPoint WindowTest::cellPoint(int col, int row) {
 
 Cells WindowTest::livingCells() {
   Cells cells;
-  for (int x = 1; x <= unitvorla::Spalten; ++x)
-    for (int y = 1; y <= unitvorla::Zeilen; ++y)
+  for (int x = 1; x <= unitvorla::Spalten; ++x) {
+    for (int y = 1; y <= unitvorla::Zeilen; ++y) {
       if (unitvorla::A(x, y)) cells.insert({x - 1, y - 1});
+    }
+  }
   return cells;
 }
 
@@ -78,9 +80,10 @@ void WindowTest::setLiving(const Cells& cells) {
 
 Cells WindowTest::cellsIn(const QImage& image) {
   Cells cells;
-  for (int col = 0; col < unitvorla::Spalten; ++col)
-    for (int row = 0; row < unitvorla::Zeilen; ++row)
-      if ((image.pixel(cellPoint(col, row)) & 0xFFFFFF) == 0)
-        cells.insert({col, row});
+  for (int col = 0; col < unitvorla::Spalten; ++col) {
+    for (int row = 0; row < unitvorla::Zeilen; ++row) {
+      if ((image.pixel(cellPoint(col, row)) & 0xFFFFFF) == 0) cells.insert({col, row});
+    }
+  }
   return cells;
 }
