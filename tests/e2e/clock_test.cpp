@@ -1,0 +1,142 @@
+// Generations on the screen: single steps across the torus seams, steps from
+// a random field, what "Sto&pp", "&leer" and "&Zufall" do to the two fields,
+// and the running animation.
+#include <vector>
+
+#include "e2e_fixture.h"
+
+namespace vorla_e2e {
+namespace {
+
+using ClockTest = VorlaE2e;
+
+TEST(ReferenceRule, GliderCrossesBothSeamsIntoTheOppositeCorner) {
+  // Anchors the tests' own rule: the glider below leaves across the right
+  // and bottom edges and comes back in the top-left corner.
+  const Field glider = Field::withLiving({{78, 21}, {79, 22}, {77, 23}, {78, 23}, {79, 23}});
+  const Field after4 = Field::withLiving({{79, 22}, {0, 23}, {78, 0}, {79, 0}, {0, 0}});
+  EXPECT_EQ(generations(glider, 4), after4);
+  const Field blinker = Field::withLiving({{0, 5}, {1, 5}, {79, 5}});
+  EXPECT_EQ(nextGeneration(blinker), Field::withLiving({{0, 4}, {0, 5}, {0, 6}}));
+}
+
+TEST_F(ClockTest, GliderClickedInCrossesBothSeamsStepByStep) {
+  session.key(XK_p);  // stop the animation
+  const std::vector<Cell> cells = {{78, 21}, {79, 22}, {77, 23}, {78, 23}, {79, 23}};
+  Field expected;
+  for (Cell c : cells) {
+    session.clickCell(c);
+    expected.flip(c);
+    ASSERT_TRUE(session.waitForField(expected));
+  }
+  // Stopped: the glider stays as it was clicked in.
+  ASSERT_TRUE(session.waitForSteadyField(expected, milliseconds(500)));
+
+  for (int step = 1; step <= 12; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    session.key(XK_n);
+    expected = nextGeneration(expected);
+    ASSERT_TRUE(session.waitForField(expected));
+  }
+  // Twelve generations move a glider three cells right and down: across
+  // both seams into the top-left corner.
+  EXPECT_EQ(expected, Field::withLiving({{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}));
+  EXPECT_TRUE(session.waitForSteadyField(expected, milliseconds(400)));
+}
+
+TEST_F(ClockTest, EachStepFromARandomFieldFollowsTheRule) {
+  session.key(XK_p);
+  session.key(XK_z);
+  Field previous;
+  ASSERT_TRUE(randomField(Field{}, &previous));
+  for (int step = 1; step <= 8; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    session.key(XK_n);
+    const Field expected = nextGeneration(previous);
+    ASSERT_NE(expected, previous);
+    ASSERT_TRUE(session.waitForSteadyField(expected, milliseconds(150)));
+    GridReading now = session.read();
+    ASSERT_TRUE(now.field.has_value()) << now.problem;
+    previous = *now.field;
+  }
+}
+
+TEST_F(ClockTest, StoppBringsBackTheLastComputedGeneration) {
+  session.key(XK_p);
+  ASSERT_TRUE(session.waitForSteadyField(Field{}));
+
+  // "&Zufall" writes only the current field: "Sto&pp" copies the last
+  // computed generation over it, here the empty field of the last tick.
+  session.key(XK_z);
+  Field r1;
+  ASSERT_TRUE(randomField(Field{}, &r1));
+  session.key(XK_p);
+  ASSERT_TRUE(session.waitForSteadyField(Field{}));
+
+  // After a step, "Sto&pp" brings back that step's result.
+  session.key(XK_z);
+  Field r2;
+  ASSERT_TRUE(randomField(Field{}, &r2));
+  session.key(XK_n);
+  const Field stepped = nextGeneration(r2);
+  ASSERT_TRUE(session.waitForSteadyField(stepped));
+  session.key(XK_z);
+  Field r3;
+  ASSERT_TRUE(randomField(stepped, &r3));
+  session.key(XK_p);
+  ASSERT_TRUE(session.waitForSteadyField(stepped));
+
+  // Cells clicked in are replaced the same way.
+  Field edited = stepped;
+  for (Cell c : {Cell{5, 5}, Cell{6, 5}, Cell{60, 20}}) {
+    session.clickCell(c);
+    edited.flip(c);
+    ASSERT_TRUE(session.waitForField(edited));
+  }
+  session.key(XK_p);
+  ASSERT_TRUE(session.waitForSteadyField(stepped));
+
+  // "&leer" empties both fields: "Sto&pp" then has nothing to bring back.
+  session.key(XK_l);
+  ASSERT_TRUE(session.waitForSteadyField(Field{}));
+  session.key(XK_p);
+  ASSERT_TRUE(session.waitForSteadyField(Field{}, milliseconds(600)));
+}
+
+TEST_F(ClockTest, LeerWhileRunningLeavesAFieldThatStaysEmpty) {
+  session.clickButton(Button::Zufall);
+  Field first;
+  ASSERT_TRUE(session.waitForFieldWhere([](const Field& f) { return f.living() > 0; },
+                                        "a random field", &first));
+  ASSERT_TRUE(animationAdvances(first, 2));
+  session.clickButton(Button::Leer);
+  EXPECT_TRUE(session.waitForSteadyField(Field{}, milliseconds(800)));
+}
+
+TEST_F(ClockTest, StartResumesAndStoppHaltsTheAnimation) {
+  // By the buttons this time; the keys have their own tests.
+  session.clickButton(Button::Stopp);
+  session.clickButton(Button::Zufall);
+  Field r;
+  ASSERT_TRUE(randomField(Field{}, &r));
+
+  session.clickButton(Button::Start);
+  Field moving;
+  ASSERT_TRUE(animationAdvances(r, 3, &moving));
+
+  // "&Start" again while running changes nothing but keeps it running.
+  session.clickButton(Button::Start);
+  ASSERT_TRUE(animationAdvances(moving, 3, &moving));
+
+  session.clickButton(Button::Stopp);
+  Field halted;
+  ASSERT_TRUE(session.waitForSteadyPicture(&halted, milliseconds(500)));
+  EXPECT_NE(halted, r);
+
+  // One more click on "&Nächster Zeittakt" is exactly one generation.
+  session.clickButton(Button::Next);
+  EXPECT_TRUE(session.waitForSteadyField(nextGeneration(halted)));
+}
+
+}  // namespace
+}  // namespace vorla_e2e

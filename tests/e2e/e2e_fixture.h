@@ -1,0 +1,84 @@
+// The fixture of every end-to-end test: a fresh vorla on a fresh X server,
+// already showing its blank field.
+#ifndef VORLA_E2E_FIXTURE_H
+#define VORLA_E2E_FIXTURE_H
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "field.h"
+#include "harness.h"
+
+namespace vorla_e2e {
+
+class VorlaE2e : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(session.start()); }
+  void TearDown() override { session.stop(); }
+
+  // Waits until the animation has moved the picture on `frames` times
+  // without any input, starting from `from`, which the screen shows or
+  // showed last. Every new picture must be a later generation of the one
+  // before it (up to 60 generations later, as ticks may pass between two
+  // screenshots). The last picture is stored in *last.
+  ::testing::AssertionResult animationAdvances(const Field& from, int frames, Field* last = nullptr,
+                                               milliseconds timeout = milliseconds(15000)) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    Field previous = from;
+    int seen = 0;
+    while (seen < frames) {
+      if (std::chrono::steady_clock::now() >= end) {
+        return ::testing::AssertionFailure()
+               << "the picture moved on only " << seen << " of " << frames << " times within "
+               << timeout.count() << " ms; it stays at:\n"
+               << previous.picture();
+      }
+      GridReading now = session.read();
+      if (!now.field) {
+        return ::testing::AssertionFailure()
+               << "unreadable picture while animating: " << now.problem;
+      }
+      if (*now.field != previous) {
+        if (generationsBetween(previous, *now.field, 60) == 0) {
+          return ::testing::AssertionFailure() << "a picture of the animation is no later "
+                                                  "generation of the one before it; before:\n"
+                                               << previous.picture() << "after:\n"
+                                               << now.field->picture();
+        }
+        previous = *now.field;
+        ++seen;
+      }
+      pause(milliseconds(3));
+    }
+    if (last) *last = previous;
+    return ::testing::AssertionSuccess();
+  }
+
+  // Waits for the random field that "&Zufall" has just laid out with the
+  // timer stopped: a picture other than `before` with about half of the
+  // cells living, which then stays.
+  ::testing::AssertionResult randomField(const Field& before, Field* field) {
+    Field first;
+    auto shown =
+        session.waitForFieldWhere([&](const Field& f) { return f != before && f.living() > 0; },
+                                  "a new random field", &first);
+    if (!shown) return shown;
+    auto steady = session.waitForSteadyPicture(field);
+    if (!steady) return steady;
+    if (field->living() < 700 || field->living() > 1220) {
+      return ::testing::AssertionFailure()
+             << "a random field should have about half of the 1,920 cells living, it has "
+             << field->living() << ":\n"
+             << field->picture();
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  VorlaSession session;
+};
+
+}  // namespace vorla_e2e
+
+#endif

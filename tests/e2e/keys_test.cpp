@@ -1,0 +1,227 @@
+// The accelerators while the grid has the keyboard focus, and closing the
+// window.
+#include <sys/wait.h>
+
+#include <ostream>
+#include <string>
+
+#include "e2e_fixture.h"
+
+namespace vorla_e2e {
+namespace {
+
+struct Variant {
+  const char* name;
+  unsigned modifiers;
+};
+
+const Variant kVariants[] = {
+    {"Plain", kNoModifier},
+    {"Shift", kShift},
+    {"Alt", kAlt},
+    {"AltShift", kAlt | kShift},
+};
+
+void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
+
+class AcceleratorTest : public VorlaE2e, public ::testing::WithParamInterface<Variant> {};
+
+TEST_P(AcceleratorTest, LettersClickTheirButtonsWhileTheGridHasTheFocus) {
+  const unsigned mods = GetParam().modifiers;
+
+  // A click on the grid gives it the focus and inverts (40,12); the running
+  // animation lets that lone cell die at the next tick.
+  session.clickCell({40, 12});
+
+  // P: "Sto&pp" leaves the last computed generation, the empty field.
+  session.key(XK_p, mods);
+  ASSERT_TRUE(session.waitForSteadyField(Field{}));
+  // Stopped: a blinker clicked in cell by cell stays as it is.
+  const Field horizontal = Field::withLiving({{10, 5}, {11, 5}, {12, 5}});
+  for (Cell c : {Cell{10, 5}, Cell{11, 5}, Cell{12, 5}}) session.clickCell(c);
+  ASSERT_TRUE(session.waitForSteadyField(horizontal, milliseconds(500)));
+
+  // N: one generation.
+  session.key(XK_n, mods);
+  ASSERT_TRUE(session.waitForSteadyField(nextGeneration(horizontal)));
+
+  // L: empty.
+  session.key(XK_l, mods);
+  ASSERT_TRUE(session.waitForSteadyField(Field{}));
+
+  // Z: a random field.
+  session.key(XK_z, mods);
+  Field r;
+  ASSERT_TRUE(randomField(Field{}, &r));
+
+  // Enter and Space do nothing while the grid has the focus (they would
+  // step if a button had it); N then steps exactly once.
+  session.key(XK_Return);
+  session.key(XK_space);
+  session.key(XK_n, mods);
+  const Field stepped = nextGeneration(r);
+  ASSERT_NE(stepped, generations(r, 2));
+  ASSERT_TRUE(session.waitForSteadyField(stepped, milliseconds(500)));
+
+  // S: the animation runs again.
+  session.key(XK_s, mods);
+  EXPECT_TRUE(animationAdvances(stepped, 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modifiers, AcceleratorTest, ::testing::ValuesIn(kVariants),
+                         [](const ::testing::TestParamInfo<Variant>& i) {
+                           return std::string(i.param.name);
+                         });
+
+using FocusTest = VorlaE2e;
+
+TEST_F(FocusTest, ArrowsAndTabMoveTheFocusAlongTheButtonsAndTheGrid) {
+  // The focus starts on "&Nächster Zeittakt"; accelerators leave it there.
+  session.key(XK_p);
+  session.key(XK_z);
+  Field r1;
+  ASSERT_TRUE(randomField(Field{}, &r1));
+
+  // Right twice: "Sto&pp", which brings back the last computed generation
+  // (the empty field of the last tick).
+  session.key(XK_Right);
+  session.key(XK_Right);
+  session.key(XK_Return);
+  ASSERT_TRUE(session.waitForSteadyField(Field{}))
+      << "Enter after Right, Right should click Sto&pp";
+
+  // Left twice: back on "&Nächster Zeittakt".
+  session.key(XK_z);
+  Field r2;
+  ASSERT_TRUE(randomField(Field{}, &r2));
+  session.key(XK_Left);
+  session.key(XK_Left);
+  session.key(XK_Return);
+  const Field s2 = nextGeneration(r2);
+  ASSERT_TRUE(session.waitForSteadyField(s2)) << "Enter after Left, Left should step once";
+
+  // Left wraps to "&Zufall".
+  session.key(XK_Left);
+  session.key(XK_space);
+  Field r3;
+  ASSERT_TRUE(randomField(s2, &r3)) << "Space after Left should click &Zufall";
+  ASSERT_NE(r3, generations(r2, 2));
+
+  // Down wraps to "&Nächster Zeittakt".
+  session.key(XK_Down);
+  session.key(XK_space);
+  ASSERT_TRUE(session.waitForSteadyField(nextGeneration(r3)))
+      << "Space after Down should step once";
+
+  // Up twice: "&leer".
+  session.key(XK_Up);
+  session.key(XK_Up);
+  session.key(XK_space);
+  ASSERT_TRUE(session.waitForSteadyField(Field{})) << "Space after Up, Up should click &leer";
+
+  // Tab twice from "&leer": "&Zufall", then the grid, where Enter and Space
+  // do nothing; Tab again wraps to "&Nächster Zeittakt".
+  session.key(XK_z);
+  Field r4;
+  ASSERT_TRUE(randomField(Field{}, &r4));
+  session.key(XK_Tab);
+  session.key(XK_Tab);
+  session.key(XK_Return);
+  session.key(XK_space);
+  session.key(XK_Tab);
+  session.key(XK_Return);
+  ASSERT_TRUE(session.waitForSteadyField(nextGeneration(r4), milliseconds(500)))
+      << "Tab, Tab, Enter, Space, Tab, Enter should step exactly once";
+
+  // Shift+Tab twice from "&Nächster Zeittakt": the grid, then "&Zufall".
+  session.key(XK_Tab, kShift);
+  session.key(XK_Tab, kShift);
+  session.key(XK_space);
+  Field r5;
+  ASSERT_TRUE(randomField(nextGeneration(r4), &r5))
+      << "Space after Shift+Tab twice should click &Zufall";
+  ASSERT_NE(r5, generations(r4, 2));
+}
+
+using GridNavigationTest = VorlaE2e;
+
+TEST_F(GridNavigationTest, KeysAndWheelLeaveTheFieldAsItIs) {
+  session.key(XK_p);
+  // The click gives the grid the focus and makes (40,12) living.
+  session.clickCell({40, 12});
+  Field expected = Field::withLiving({{40, 12}});
+  ASSERT_TRUE(session.waitForSteadyField(expected, milliseconds(200)));
+
+  // Every navigation step inverts its target cell twice.
+  struct Key {
+    XKeySym key;
+    unsigned modifiers;
+  };
+  const Key keys[] = {
+      {XK_Left, kNoModifier}, {XK_Right, kNoModifier}, {XK_Up, kNoModifier},
+      {XK_Down, kNoModifier}, {XK_Left, kShift},       {XK_Right, kControl},
+      {XK_Down, kShift},      {XK_Prior, kNoModifier}, {XK_Next, kNoModifier},
+      {XK_Home, kNoModifier}, {XK_End, kNoModifier},   {XK_Home, kControl},
+      {XK_End, kControl},     {XK_Up, kNoModifier},    {XK_Left, kNoModifier},
+  };
+  for (const Key& k : keys) session.key(k.key, k.modifiers);
+  // Wheel steps over the grid, with and without Ctrl.
+  session.desktop().moveTo(cellX(20), cellY(5));
+  for (unsigned modifiers : {kNoModifier, kControl}) {
+    for (unsigned button : {4u, 5u, 5u, 4u}) {
+      session.desktop().clickAt(cellX(20), cellY(5), button, modifiers);
+    }
+  }
+  ASSERT_TRUE(session.waitForSteadyField(expected, milliseconds(300)));
+
+  // A click elsewhere repaints the whole grid from the field.
+  session.clickCell({50, 15});
+  expected.flip({50, 15});
+  EXPECT_TRUE(session.waitForSteadyField(expected));
+}
+
+using CloseTest = VorlaE2e;
+
+std::string describeStatus(int status) {
+  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+  return "wait status " + std::to_string(status);
+}
+
+TEST_F(CloseTest, ClosingWhileAnimatingEndsWithStatusZeroAndNoOutput) {
+  session.clickButton(Button::Zufall);
+  Field first;
+  ASSERT_TRUE(session.waitForFieldWhere([](const Field& f) { return f.living() > 0; },
+                                        "a random field", &first));
+  ASSERT_TRUE(animationAdvances(first, 3));
+
+  ASSERT_TRUE(session.desktop().acceptsDeleteWindow(session.window()))
+      << "the window does not offer WM_DELETE_WINDOW, so a window manager would kill it";
+  session.desktop().requestClose(session.window());
+  const auto status = session.program().waitForExit(milliseconds(15000));
+  ASSERT_TRUE(status.has_value()) << "vorla is still running 15 s after the close request";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
+  EXPECT_EQ(session.programStderr(), "");
+}
+
+TEST_F(CloseTest, InputQueuedBehindTheCloseDoesNoHarm) {
+  session.clickButton(Button::Zufall);
+  Field first;
+  ASSERT_TRUE(session.waitForFieldWhere([](const Field& f) { return f.living() > 0; },
+                                        "a random field", &first));
+  // The close request, then at once a step by key, a second close and more
+  // keys, all queued before the program can act on the first close.
+  session.desktop().requestClose(session.window());
+  session.key(XK_n);
+  session.key(XK_Return);
+  session.desktop().requestClose(session.window());
+  session.key(XK_z);
+  session.key(XK_p);
+  const auto status = session.program().waitForExit(milliseconds(15000));
+  ASSERT_TRUE(status.has_value()) << "vorla is still running 15 s after the close request";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
+  EXPECT_EQ(session.programStderr(), "");
+}
+
+}  // namespace
+}  // namespace vorla_e2e

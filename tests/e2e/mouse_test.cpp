@@ -1,0 +1,202 @@
+// Cell editing with the mouse: clicks, drags inside and out of the window,
+// the strips right of and below the cells, other buttons, double clicks.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "e2e_fixture.h"
+
+namespace vorla_e2e {
+namespace {
+
+// A screen point.
+struct Point {
+  int x, y;
+};
+Point inCell(int col, int row, int dx = 4, int dy = 9) { return {cellX(col, dx), cellY(row, dy)}; }
+// Grid client coordinates to the screen.
+Point inGrid(int gx, int gy) { return {kGridX + gx, kGridY + gy}; }
+
+// The cell a pointer position names: clamped to the grid on every side.
+Cell cellUnder(Point p) {
+  const int gx = p.x - kGridX;
+  const int gy = p.y - kGridY;
+  Cell c;
+  c.col = gx < 0 ? 0 : (gx / 10 > kColumns - 1 ? kColumns - 1 : gx / 10);
+  c.row = gy < 0 ? 0 : (gy / 20 > kRows - 1 ? kRows - 1 : gy / 20);
+  return c;
+}
+
+struct DragCase {
+  const char* name;
+  Point press;
+  std::vector<Point> moves;  // one motion each; the release comes at the last one
+  std::vector<Cell> living;  // the field afterwards
+};
+
+const DragCase kDrags[] = {
+    // Press inverts (10,5); each motion inverts the cell it enters; the
+    // release inverts (15,5) once more because it is not the pressed cell.
+    {"AlongARow",
+     inCell(10, 5),
+     {inCell(11, 5), inCell(12, 5), inCell(13, 5), inCell(14, 5), inCell(15, 5)},
+     {{10, 5}, {11, 5}, {12, 5}, {13, 5}, {14, 5}}},
+    // Two motions inside the pressed cell invert it twice more.
+    {"WithinThePressedCell",
+     inCell(20, 10, 2, 5),
+     {inCell(20, 10, 5, 5), inCell(20, 10, 7, 12), inCell(21, 10), inCell(22, 10)},
+     {{20, 10}, {21, 10}}},
+    // Back on the pressed cell at the last motion: the release inverts nothing.
+    {"BackToThePressedCell",
+     inCell(30, 3),
+     {inCell(31, 3), inCell(31, 4), inCell(30, 3, 6, 3)},
+     {{31, 3}, {31, 4}}},
+    // Out of the window to the right and below: clamped to column 79 and row
+    // 23; the release below column 70 inverts (70,23) a second time.
+    {"LeavingRightAndBelow",
+     inCell(76, 22),
+     {inCell(77, 22), inCell(78, 22), {1700, cellY(22)}, {1700, 900}, {cellX(70), 900}},
+     {{76, 22}, {77, 22}, {78, 22}, {79, 22}, {79, 23}}},
+    // Out of the window to the left and above: clamped to column 0 and row 0.
+    {"LeavingLeftAndAbove",
+     inCell(2, 1),
+     {inCell(1, 1), {100, 100}, {100, cellY(5)}, {cellX(3), 50}},
+     {{2, 1}, {1, 1}, {0, 0}, {0, 5}}},
+    // Down a column into the strip below row 23, which counts as row 23.
+    {"IntoTheStripBelowTheCells",
+     inCell(40, 20),
+     {inCell(40, 21), inCell(40, 22), inCell(40, 23), inGrid(405, 482)},
+     {{40, 20}, {40, 21}, {40, 22}, {40, 23}}},
+};
+
+void PrintTo(const DragCase& d, std::ostream* os) { *os << d.name; }
+
+class DragTest : public VorlaE2e, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(DragTest, InvertsTheCellsAlongThePath) {
+  const DragCase& d = GetParam();
+  session.key(XK_p);  // stopped, so only the mouse changes cells
+
+  // Follows the rules step by step, to pace the input: after every motion
+  // that moves to another cell, the program repaints the cells between the
+  // old and the new one, so the screen shows the whole field as it is now;
+  // the next motion is sent only then (a fast stream of motions may be
+  // merged on the way). A motion within one cell shows nothing until later,
+  // so it gets a moment instead.
+  Field model;
+  Cell current{0, 0};  // the grid's current cell at start
+  auto apply = [&](Point p) {
+    const Cell c = cellUnder(p);
+    model.flip(c);
+    const bool moved = !(c == current);
+    current = c;
+    return moved;
+  };
+
+  session.desktop().moveTo(d.press.x, d.press.y);
+  session.desktop().press(1);
+  const Cell pressed = cellUnder(d.press);
+  ASSERT_TRUE(apply(d.press));
+  ASSERT_TRUE(session.waitForField(model)) << "after the press";
+  for (std::size_t i = 0; i < d.moves.size(); ++i) {
+    SCOPED_TRACE("motion " + std::to_string(i + 1));
+    session.desktop().moveTo(d.moves[i].x, d.moves[i].y);
+    if (apply(d.moves[i])) {
+      ASSERT_TRUE(session.waitForField(model));
+    } else {
+      pause(milliseconds(250));
+    }
+  }
+  session.desktop().release(1);
+  if (!(current == pressed)) model.flip(current);
+
+  Field expected;
+  for (Cell c : d.living) expected.set(c, true);
+  ASSERT_EQ(model, expected) << "the test case's own count is off";
+
+  // A release over the grid repaints all of it; one elsewhere repaints
+  // nothing, and the cell it inverts is the current cell, so the screen
+  // catches up only at the next repaint.
+  const Point end = d.moves.back();
+  const bool overGrid = end.x >= kGridX && end.x < kGridX + kGridClientWidth && end.y >= kGridY &&
+                        end.y < kGridY + kGridClientHeight;
+  if (overGrid) {
+    ASSERT_TRUE(session.waitForSteadyField(expected)) << "after the release";
+  }
+  // A click on a cell away from the path repaints the whole grid.
+  const Cell witness{50, 15};
+  session.clickCell(witness);
+  expected.flip(witness);
+  EXPECT_TRUE(session.waitForSteadyField(expected)) << "after a click on (50,15)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, DragTest, ::testing::ValuesIn(kDrags),
+                         [](const ::testing::TestParamInfo<DragCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+using ClickTest = VorlaE2e;
+
+TEST_F(ClickTest, ClicksInvertCellsAndOtherButtonsDoNot) {
+  session.key(XK_p);
+  // A left click inverts the cell named; right and middle clicks change
+  // nothing, which the left click after them on the witness cell proves
+  // (it is handled after them, and the release repaints the whole grid).
+  const Cell witness{50, 15};
+  struct Click {
+    const char* what = "";
+    Point at{};
+    unsigned button = 1;
+    bool inverts = false;
+    Cell cell;
+  };
+  const Click clicks[] = {
+      {"a cell", inCell(12, 6), 1, true, {12, 6}},
+      {"the same cell again", inCell(12, 6, 6, 14), 1, true, {12, 6}},
+      {"the strip right of column 79", inGrid(802, 20 * 7 + 9), 1, true, {79, 7}},
+      {"the strip below row 23", inGrid(10 * 12 + 4, 481), 1, true, {12, 23}},
+      {"the corner of both strips", inGrid(804, 483), 1, true, {79, 23}},
+      {"the right edge of the strip at the top", inGrid(804, 0), 1, true, {79, 0}},
+      {"the top-left pixel of the cells", inGrid(0, 0), 1, true, {0, 0}},
+      {"a cell's silver corner", inGrid(10 * 33 + 9, 20 * 9 + 19), 1, true, {33, 9}},
+      {"right button on a dead cell", inCell(30, 10), 3, false, {30, 10}},
+      {"middle button on a dead cell", inCell(31, 10), 2, false, {31, 10}},
+      {"right button on a living cell", inCell(79, 7), 3, false, {79, 7}},
+      {"middle button on a living cell", inCell(12, 23), 2, false, {12, 23}},
+  };
+  Field expected;
+  for (const Click& c : clicks) {
+    SCOPED_TRACE(c.what);
+    session.desktop().clickAt(c.at.x, c.at.y, c.button);
+    if (c.inverts) {
+      expected.flip(c.cell);
+    } else {
+      session.clickCell(witness);
+      expected.flip(witness);
+    }
+    ASSERT_TRUE(session.waitForSteadyField(expected, milliseconds(200)));
+  }
+}
+
+TEST_F(ClickTest, DoubleClickInvertsTwice) {
+  session.key(XK_p);
+  Field expected;
+  // A double click on a dead cell and on a living one: each press inverts,
+  // so both end as they were. A single click after each shows that the
+  // double click has been handled.
+  session.clickCell({44, 8});
+  expected.flip({44, 8});
+  ASSERT_TRUE(session.waitForField(expected));
+  for (Cell c : {Cell{20, 8}, Cell{44, 8}}) {
+    SCOPED_TRACE("double click on (" + std::to_string(c.col) + "," + std::to_string(c.row) + ")");
+    session.clickCell(c);
+    session.clickCell(c);
+    const Cell after{c.col, c.row + 5};
+    session.clickCell(after);
+    expected.flip(after);
+    ASSERT_TRUE(session.waitForSteadyField(expected, milliseconds(200)));
+  }
+}
+
+}  // namespace
+}  // namespace vorla_e2e
