@@ -101,19 +101,24 @@ void DrawGrid::paintCells(QPainter& painter, const QRect& dirty) {
   for (int row = firstRow; row <= lastRow; ++row) {
     for (int col = firstCol; col <= lastCol; ++col) {
       const QRect cell = cellRect(col, row);
-      const QRect clip = cell & dirty;
-      m_canvas.setClipRect(clip);
+      m_canvas.setClipRect(cell & dirty);
       m_canvas.setBrushColor(window);
       const DrawState state = QPoint(col, row) == m_current ? DrawState(Selected | Focused)
                                                            : DrawState();
       emit drawCell(col, row, cell, state);
-      const QRect bottomLine(cell.left(), cell.bottom(), cell.width(), 1);
-      const QRect rightLine(cell.right(), cell.top(), 1, cell.height());
-      painter.fillRect(bottomLine & clip, line);
-      painter.fillRect(rightLine & clip, line);
     }
   }
   m_canvas.end();
+
+  // Each cell's line along its bottom and right edge goes over what the cell
+  // painter drew. The painter cannot reach outside its cell, so one line per
+  // row and per column of dirty cells gives the same pixels for far fewer
+  // fills than two per cell.
+  const QRect cells = dirty & QRect(0, 0, cellsRight, cellsBottom);
+  for (int row = firstRow; row <= lastRow; ++row)
+    painter.fillRect(cells & QRect(0, (row + 1) * m_rowHeight - 1, cellsRight, 1), line);
+  for (int col = firstCol; col <= lastCol; ++col)
+    painter.fillRect(cells & QRect((col + 1) * m_colWidth - 1, 0, 1, cellsBottom), line);
 }
 
 QPoint DrawGrid::clientPos(const QPointF& widgetPos) {
