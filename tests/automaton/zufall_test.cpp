@@ -1,0 +1,95 @@
+// The random fill, with the tick source replaced by a fixed value.
+#include <cstdint>
+#include <random>
+
+#include "automaton_test_support.h"
+
+namespace automaton_test {
+namespace {
+
+using unitvorla::A;
+using unitvorla::B;
+using unitvorla::Raum;
+
+std::uint32_t fixed_tick = 0;
+std::uint32_t FixedTick() { return fixed_tick; }
+
+// What a fill seeded with `seed` must give: cell [x, y] takes output number
+// 80 * (y - 1) + x (counted from 1) and lives when it is below 2^31.
+Raum ExpectedFill(std::uint32_t seed) {
+  std::mt19937 reference(seed);
+  Raum r{};
+  for (int k = 1; k <= 1920; ++k) {
+    const std::uint32_t output = reference();
+    const int x = (k - 1) % 80 + 1;
+    const int y = (k - 1) / 80 + 1;
+    r(x, y) = output < 0x80000000U;
+  }
+  return r;
+}
+
+class ZufallTest : public Automaton {
+ protected:
+  void SetUp() override {
+    Automaton::SetUp();
+    unitvorla::Millisekunden = FixedTick;
+  }
+};
+
+TEST_F(ZufallTest, CellTakesItsOutputOfTheGeneratorSeededWithTheTick) {
+  for (const std::uint32_t seed : {0U, 1U, 5489U, 40000U, 0xFFFFFFFFU}) {
+    SCOPED_TRACE(testing::Message() << "tick " << seed);
+    fixed_tick = seed;
+    unitvorla::Zufall(A);
+    EXPECT_EQ(LivingCells(A), LivingCells(ExpectedFill(seed)));
+    // The fill draws from the process-wide generator: exactly 1,920 outputs.
+    std::mt19937 reference(seed);
+    reference.discard(1920);
+    EXPECT_TRUE(unitvorla::Zufallsgenerator() == reference)
+        << "the shared generator is not 1,920 draws past the seed";
+  }
+}
+
+TEST_F(ZufallTest, WritesEveryCellAndTouchesNothingElse) {
+  fixed_tick = 123456;
+  std::mt19937 rng(99);
+  const Raum other = RandomField(rng, 0.5);
+  B = other;
+  unitvorla::X = NodeAt(unitvorla::XA, 17);
+  unitvorla::Y = NodeAt(unitvorla::YA, 5);
+
+  // From two opposite starts, a cell that the fill skipped would differ.
+  A = Filled(true);
+  unitvorla::Zufall(A);
+  const Raum from_living = A;
+  A = Filled(false);
+  unitvorla::Zufall(A);
+  EXPECT_EQ(LivingCells(A), LivingCells(from_living));
+
+  EXPECT_EQ(LivingCells(B), LivingCells(other)) << "Zufall changed the other field";
+  EXPECT_EQ(unitvorla::X, NodeAt(unitvorla::XA, 17)) << "Zufall moved the column cursor";
+  EXPECT_EQ(unitvorla::Y, NodeAt(unitvorla::YA, 5)) << "Zufall moved the row cursor";
+}
+
+TEST_F(ZufallTest, SameTickGivesSameFieldWhateverWasDrawnInBetween) {
+  fixed_tick = 31337;
+  unitvorla::Zufall(A);
+  const Raum first = A;
+  std::mt19937& shared = unitvorla::Zufallsgenerator();
+  for (int k = 0; k < 777; ++k) shared();
+  A = Inverted(first);
+  unitvorla::Zufall(A);
+  EXPECT_EQ(LivingCells(A), LivingCells(first));
+}
+
+TEST_F(ZufallTest, DifferentTicksGiveDifferentFields) {
+  fixed_tick = 1000;
+  unitvorla::Zufall(A);
+  const Raum at_1000 = A;
+  fixed_tick = 1001;
+  unitvorla::Zufall(A);
+  EXPECT_NE(LivingCells(A), LivingCells(at_1000));
+}
+
+}  // namespace
+}  // namespace automaton_test
