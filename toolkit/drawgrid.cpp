@@ -60,10 +60,14 @@ void DrawGrid::repaintNow() { repaint(); }
 void DrawGrid::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   paintEdge(painter);
-  painter.translate(kEdgeWidth, kEdgeWidth);
   const QRect client(QPoint(0, 0), clientRect().size());
-  for (const QRect& dirty : event->region())
-    paintCells(painter, dirty.translated(-kEdgeWidth, -kEdgeWidth) & client);
+  if (m_buffer.size() != client.size()) resetBuffer(client.size());
+  for (const QRect& dirty : event->region()) {
+    const QRect area = dirty.translated(-kEdgeWidth, -kEdgeWidth) & client;
+    if (area.isEmpty()) continue;
+    paintCells(area);
+    painter.drawImage(area.topLeft() + QPoint(kEdgeWidth, kEdgeWidth), m_buffer, area);
+  }
 }
 
 void DrawGrid::paintEdge(QPainter& painter) {
@@ -79,46 +83,53 @@ void DrawGrid::paintEdge(QPainter& painter) {
   painter.fillRect(w - 2, 1, 1, h - 2, QColor(kEdgeLight));
 }
 
-void DrawGrid::paintCells(QPainter& painter, const QRect& dirty) {
-  if (dirty.isEmpty()) return;
-  const QColor window = palette().color(QPalette::Base);
-  const QColor line(kGridLineColor);
+void DrawGrid::resetBuffer(const QSize& size) {
+  m_buffer = QImage(size, QImage::Format_RGB32);
+  m_buffer.fill(palette().color(QPalette::Base));
+  m_canvas.forgetCells(m_colCount * m_rowCount);
+  m_canvas.begin(&m_buffer);
+  for (int row = 0; row < m_rowCount; ++row)
+    for (int col = 0; col < m_colCount; ++col) paintCellLines(cellRect(col, row));
+  m_canvas.end();
+}
+
+void DrawGrid::paintCellLines(const QRect& cell) {
+  m_canvas.setBrushColor(kGridLineColor);
+  m_canvas.fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1));
+  m_canvas.fillRect(QRect(cell.right(), cell.top(), 1, cell.height()));
+}
+
+void DrawGrid::paintCells(const QRect& dirty) {
+  const QRgb window = palette().color(QPalette::Base).rgb();
   const int cellsRight = m_colCount * m_colWidth;
   const int cellsBottom = m_rowCount * m_rowHeight;
 
+  m_canvas.begin(&m_buffer);
   // What lies right of the last column and below the last row.
-  const QRect client(QPoint(0, 0), clientRect().size());
-  painter.fillRect(dirty & QRect(cellsRight, 0, client.width() - cellsRight, client.height()),
-                   window);
-  painter.fillRect(dirty & QRect(0, cellsBottom, cellsRight, client.height() - cellsBottom),
-                   window);
+  const QRect client(QPoint(0, 0), m_buffer.size());
+  m_canvas.setClipRect(dirty);
+  m_canvas.setBrushColor(window);
+  m_canvas.fillRect(QRect(cellsRight, 0, client.width() - cellsRight, client.height()));
+  m_canvas.fillRect(QRect(0, cellsBottom, cellsRight, client.height() - cellsBottom));
 
   const int firstCol = dirty.left() / m_colWidth;
   const int lastCol = std::min(m_colCount - 1, dirty.right() / m_colWidth);
   const int firstRow = dirty.top() / m_rowHeight;
   const int lastRow = std::min(m_rowCount - 1, dirty.bottom() / m_rowHeight);
-  m_canvas.begin(&painter);
   for (int row = firstRow; row <= lastRow; ++row) {
     for (int col = firstCol; col <= lastCol; ++col) {
       const QRect cell = cellRect(col, row);
-      m_canvas.setClipRect(cell & dirty);
+      m_canvas.beginCell(row * m_colCount + col, cell, cell & dirty);
       m_canvas.setBrushColor(window);
       const DrawState state = QPoint(col, row) == m_current ? DrawState(Selected | Focused)
                                                            : DrawState();
       emit drawCell(col, row, cell, state);
+      // The line along the bottom and right edge goes over what the cell
+      // painter drew; where it drew nothing, the line is still there.
+      if (m_canvas.endCell()) paintCellLines(cell);
     }
   }
   m_canvas.end();
-
-  // Each cell's line along its bottom and right edge goes over what the cell
-  // painter drew. The painter cannot reach outside its cell, so one line per
-  // row and per column of dirty cells gives the same pixels for far fewer
-  // fills than two per cell.
-  const QRect cells = dirty & QRect(0, 0, cellsRight, cellsBottom);
-  for (int row = firstRow; row <= lastRow; ++row)
-    painter.fillRect(cells & QRect(0, (row + 1) * m_rowHeight - 1, cellsRight, 1), line);
-  for (int col = firstCol; col <= lastCol; ++col)
-    painter.fillRect(cells & QRect((col + 1) * m_colWidth - 1, 0, 1, cellsBottom), line);
 }
 
 QPoint DrawGrid::clientPos(const QPointF& widgetPos) {

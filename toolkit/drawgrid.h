@@ -1,6 +1,7 @@
 #ifndef VORLA_TOOLKIT_DRAWGRID_H
 #define VORLA_TOOLKIT_DRAWGRID_H
 
+#include <QImage>
 #include <QPoint>
 #include <QWidget>
 
@@ -69,7 +70,10 @@ class DrawGrid : public QWidget {
   enum class Repaint { Cells, Range };
 
   void paintEdge(QPainter& painter);
-  void paintCells(QPainter& painter, const QRect& dirty);
+  // Paints the cells touching dirty (client coordinates) into m_buffer.
+  void paintCells(const QRect& dirty);
+  void paintCellLines(const QRect& cell);
+  void resetBuffer(const QSize& size);
   static QPoint clientPos(const QPointF& widgetPos);
   QPoint cellAt(const QPoint& client) const;
   void select(const QPoint& cell, Repaint repaint);
@@ -77,6 +81,9 @@ class DrawGrid : public QWidget {
   void updateCells(const QPoint& from, const QPoint& to);
 
   GridCanvas m_canvas;
+  // The client area as last painted: cells are painted into it, then the
+  // dirty part is copied to the screen in one go.
+  QImage m_buffer;
   int m_colCount = 5;
   int m_rowCount = 5;
   int m_colWidth = 64;

@@ -3,30 +3,50 @@
 
 #include <QColor>
 #include <QRect>
+#include <vector>
 
-class QPainter;
+class QImage;
 
 // What a cell painter draws with while the grid paints: a brush colour and
 // rectangle fills. Coordinates are those of the grid's client area. Every
-// fill is limited to the cell being painted by intersecting rectangles, which
-// keeps the painter's own clip state untouched on the per-cell path.
+// fill is limited to the cell being painted by intersecting rectangles and
+// goes straight into the grid's image. The canvas remembers which cells it
+// last filled whole and in which colour, and skips a fill that would not
+// change a pixel, so repainting an unchanged field costs little.
 class GridCanvas {
  public:
-  QColor brushColor() const { return m_brush; }
-  void setBrushColor(const QColor& color) { m_brush = color; }
+  QColor brushColor() const { return QColor(m_brush); }
+  // Setting the colour makes the brush solid; alpha is ignored.
+  void setBrushColor(const QColor& color) { m_brush = color.rgb(); }
+  void setBrushColor(QRgb color) { m_brush = color | 0xFF000000U; }
   // Fills rect, left and top edges included, right and bottom excluded as
   // for any QRect, with the brush alone. Does nothing outside a paint.
   void fillRect(const QRect& rect);
 
  private:
   friend class DrawGrid;
-  void begin(QPainter* painter) { m_painter = painter; }
-  void end() { m_painter = nullptr; }
-  void setClipRect(const QRect& clip) { m_clip = clip; }
+  static constexpr QRgb kUnknown = 0;  // never a brush: brushes are opaque
 
-  QPainter* m_painter = nullptr;
+  void begin(QImage* image) { m_image = image; }
+  void end() { m_image = nullptr; }
+  void setClipRect(const QRect& clip) {
+    m_clip = clip;
+    m_cellIndex = -1;
+  }
+  // Fills between beginCell and endCell belong to one cell: clip is the part
+  // of cell being painted. endCell tells whether any pixel was written.
+  void beginCell(int index, const QRect& cell, const QRect& clip);
+  bool endCell();
+  // Forgets what every cell shows, for a grid of count cells.
+  void forgetCells(int count) { m_cellFills.assign(static_cast<std::size_t>(count), kUnknown); }
+
+  QImage* m_image = nullptr;
   QRect m_clip;
-  QColor m_brush = Qt::white;
+  QRgb m_brush = 0xFFFFFFFFU;
+  QRect m_cell;
+  int m_cellIndex = -1;
+  bool m_cellWritten = false;
+  std::vector<QRgb> m_cellFills;  // per cell: its one whole-cell colour, or kUnknown
 };
 
 #endif  // VORLA_TOOLKIT_GRIDCANVAS_H

@@ -1,5 +1,6 @@
 // Painting the field: every pixel of the grid, and which cells get painted.
 #include <QWindow>
+#include <random>
 #include <vector>
 
 #include "toolkit/intervaltimer.h"
@@ -62,6 +63,33 @@ TEST_F(PaintingTest, LivingCellsAreBlackInTheirTopLeftNineByNineteen) {
   window().Spielfeld->repaintNow();
   EXPECT_EQ(mismatches(screen(), living), 0);
   EXPECT_EQ(mismatches(window().Spielfeld->grab().toImage(), living), 0);
+}
+
+TEST_F(PaintingTest, EveryRepaintShowsTheFieldAsItIsNow) {
+  // Unchanged cells may be skipped by the painting; changed ones never.
+  std::mt19937 generator(42);
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    Cells living;
+    const unsigned density = round % 3;  // all dead, sparse, dense
+    for (int col = 0; col < 80; ++col) {
+      for (int row = 0; row < 24; ++row) {
+        if (generator() % 4 < density) living.insert({col, row});
+      }
+    }
+    setLiving(living);
+    window().Spielfeld->repaintNow();
+    ASSERT_EQ(mismatches(screen(), living), 0);
+  }
+  // A partial repaint after the field changed everywhere shows the new
+  // state exactly in the cells it touched.
+  setLiving({});
+  window().Spielfeld->repaintNow();
+  setLiving({{5, 3}, {6, 3}, {7, 3}});
+  window().Spielfeld->update(QRect(2 + 50, 2 + 60, 20, 20));
+  settle();
+  const Cells shown = cellsIn(screen());
+  EXPECT_EQ(shown, (Cells{{5, 3}, {6, 3}}));
 }
 
 TEST_F(PaintingTest, GridHasASunkenTwoPixelEdge) {
