@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-tidy clang-format
-  xvfb xdotool x11-utils x11-apps imagemagick libx11-dev libxtst-dev
+  xvfb xdotool x11-utils x11-apps imagemagick libx11-dev libxtst-dev libxcb1-dev
   fonts-dejavu-core xauth procps
 )
 

@@ -4,12 +4,16 @@
 #include <QKeyEvent>
 
 #include "accelerators.h"
+#include "nativeclosewatcher.h"
 
 DialogForm::DialogForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_accelerators(new Accelerators(this)) {}
+      m_accelerators(new Accelerators(this)),
+      m_closeWatcher(std::make_unique<NativeCloseWatcher>(this)) {}
+
+DialogForm::~DialogForm() = default;
 
 void DialogForm::setFormPosition(const QPoint& position) {
   m_position = position;

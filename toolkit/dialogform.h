@@ -4,7 +4,10 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <memory>
+
 class Accelerators;
+class NativeCloseWatcher;
 
 // A top-level form with a dialog frame: title bar, system menu and close
 // button, no minimise or maximise button, fixed at the size its layout gave
@@ -13,7 +16,8 @@ class Accelerators;
 // creation (onCreate, emitted by the subclass once its layout is loaded) and
 // its close (onClose); once closed, its components stay silent, so events
 // still queued at the close never reach the handlers. Alt+F4 closes it also
-// where no window manager does that.
+// where no window manager does that, and a native window destroyed from
+// outside closes it too.
 class DialogForm : public QWidget {
   Q_OBJECT
   Q_PROPERTY(QPoint formPosition READ formPosition WRITE setFormPosition)
@@ -23,6 +27,8 @@ class DialogForm : public QWidget {
   Q_ENUM(CloseAction)
 
   explicit DialogForm(QWidget* parent = nullptr);
+  ~DialogForm() override;
+  Q_DISABLE_COPY_MOVE(DialogForm)
 
   QPoint formPosition() const { return m_position; }
   void setFormPosition(const QPoint& position);
@@ -42,6 +48,7 @@ class DialogForm : public QWidget {
   void focusFirstControl();
 
   Accelerators* m_accelerators;
+  std::unique_ptr<NativeCloseWatcher> m_closeWatcher;
   QPoint m_position;
   bool m_shown = false;
   bool m_closed = false;

@@ -413,6 +413,11 @@ void Desktop::requestClose(XWindow window) {
 }
 // NOLINTEND(cppcoreguidelines-pro-type-union-access)
 
+void Desktop::destroyWindow(XWindow window) {
+  XDestroyWindow(dpy_, window);
+  sync();
+}
+
 bool Desktop::acceptsDeleteWindow(XWindow window) {
   Atom* protocols = nullptr;
   int count = 0;

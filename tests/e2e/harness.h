@@ -159,6 +159,8 @@ class Desktop {
   std::optional<Geometry> geometry(XWindow window);
   // Sends WM_PROTOCOLS / WM_DELETE_WINDOW, as a window manager's close button does.
   void requestClose(XWindow window);
+  // Destroys the window from this client, as `xdotool windowclose` does.
+  void destroyWindow(XWindow window);
   // Whether the window lists WM_DELETE_WINDOW in its WM_PROTOCOLS.
   bool acceptsDeleteWindow(XWindow window);
   // The minimum and maximum size from WM_NORMAL_HINTS (0 where not set).

@@ -223,5 +223,22 @@ TEST_F(CloseTest, InputQueuedBehindTheCloseDoesNoHarm) {
   EXPECT_EQ(session.programStderr(), "");
 }
 
+// Without a window manager the program itself must take Alt+F4, and must
+// end when another client destroys its window.
+TEST_F(CloseTest, AltF4EndsTheProgram) {
+  session.key(XK_F4, kAlt);
+  const auto status = session.program().waitForExit(milliseconds(15000));
+  ASSERT_TRUE(status.has_value()) << "vorla is still running 15 s after Alt+F4";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
+  EXPECT_EQ(session.programStderr(), "");
+}
+
+TEST_F(CloseTest, WindowDestroyedFromOutsideEndsTheProgram) {
+  session.desktop().destroyWindow(session.window());
+  const auto status = session.program().waitForExit(milliseconds(15000));
+  ASSERT_TRUE(status.has_value()) << "vorla is still running 15 s after its window went";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
+}
+
 }  // namespace
 }  // namespace vorla_e2e

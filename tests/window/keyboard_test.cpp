@@ -110,12 +110,7 @@ TEST_P(KeyboardTest, KeyClicksAndMovesFocus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyboardTest, ::testing::ValuesIn(kKeyCases),
-                         [](const ::testing::TestParamInfo<KeyCase>& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         caseName<KeyCase>);
 
 TEST_F(KeyboardTest, EnterClicksOnlyWhenReleasedOnTheButtonItWasPressedOn) {
   stopTimer();

@@ -176,12 +176,7 @@ TEST_P(SelectionTest, InputNamesTheseCellsAndInvertsThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, SelectionTest, ::testing::ValuesIn(kSelectionCases),
-                         [](const ::testing::TestParamInfo<SelectionCase>& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         caseName<SelectionCase>);
 
 TEST_F(SelectionTest, PressOnUnfocusedGridTakesFocusBeforeNotifying) {
   ASSERT_EQ(QApplication::focusWidget(), window().btnNext);

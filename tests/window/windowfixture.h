@@ -6,13 +6,25 @@
 #include <QImage>
 #include <QPoint>
 #include <QStringList>
+#include <cctype>
 #include <memory>
+#include <string>
 #include <set>
 #include <utility>
 
 #include "UMain.h"
 
 class QWindow;
+
+// A test name made of a table case's name: letters and digits, the rest '_'.
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string name = info.param.name;
+  for (char& ch : name) {
+    if (std::isalnum(static_cast<unsigned char>(ch)) == 0) ch = '_';
+  }
+  return name;
+}
 
 using Cell = std::pair<int, int>;  // grid column 0..79, row 0..23
 using Cells = std::set<Cell>;
