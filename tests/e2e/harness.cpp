@@ -550,8 +550,8 @@ std::string VorlaSession::programStderr() const {
   if (!server_.start(dir_, error)) return ::testing::AssertionFailure() << error;
   if (!desktop_.open(server_.display(), error)) return ::testing::AssertionFailure() << error;
 
-  // The program sees a plain desktop session on the private server: no
-  // scaling, no Wayland, its own runtime directory.
+  // The program sees a bare X server, as in a CI job: no scaling, no
+  // Wayland, no login session and so no runtime directory.
   static const char* const dropped[] = {"DISPLAY",
                                         "WAYLAND_DISPLAY",
                                         "QT_QPA_PLATFORM",
@@ -576,11 +576,8 @@ std::string VorlaSession::programStderr() const {
     for (const char* name : dropped) drop = drop || envNameIs(entry, name);
     if (!drop) env.push_back(entry);
   }
-  const std::string runtime = dir_.path() + "/runtime";
-  ::mkdir(runtime.c_str(), 0700);
   env.push_back("DISPLAY=" + server_.display());
   env.emplace_back("QT_QPA_PLATFORM=xcb");
-  env.push_back("XDG_RUNTIME_DIR=" + runtime);
 
   stderrPath_ = dir_.path() + "/vorla.stderr";
   if (!program_.start({VORLA_PROGRAM}, env, stderrPath_, -1, error)) {
