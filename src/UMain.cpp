@@ -26,7 +26,7 @@ TfrmMain::TfrmMain(QWidget* parent) : DialogForm(parent) {
     icon.addFile(QStringLiteral(":/icons/vorla-%1.png").arg(size), QSize(size, size));
   setWindowIcon(icon);
   // A timer has no place in a widget form; it counts from here on.
-  tmrAnimation = new IntervalTimer(kAnimationInterval, this);
+  tmrAnimation = new IntervalTimer(kAnimationInterval, this);  // NOLINT(cppcoreguidelines-prefer-member-initializer)
   tmrAnimation->setObjectName(QStringLiteral("tmrAnimation"));
   connect(tmrAnimation, &IntervalTimer::onTimer, this, &TfrmMain::Auswerten);
   emit onCreate();

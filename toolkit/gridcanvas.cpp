@@ -29,7 +29,8 @@ void GridCanvas::fillRect(const QRect& rect) {
   uchar* const bits = m_image->bits();
   const qsizetype stride = m_image->bytesPerLine();
   for (int y = visible.top(); y <= visible.bottom(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(bits + y * stride);  // 32-bit pixels
+    // An RGB32 line is an array of QRgb.
+    auto* line = reinterpret_cast<QRgb*>(bits + y * stride);  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
     std::fill_n(line + visible.left(), visible.width(), m_brush);
   }
 }

@@ -15,7 +15,7 @@ class QImage;
 // change a pixel, so repainting an unchanged field costs little.
 class GridCanvas {
  public:
-  QColor brushColor() const { return QColor(m_brush); }
+  QColor brushColor() const { return QColor::fromRgb(m_brush); }
   // Setting the colour makes the brush solid; alpha is ignored.
   void setBrushColor(const QColor& color) { m_brush = color.rgb(); }
   void setBrushColor(QRgb color) { m_brush = color | 0xFF000000U; }

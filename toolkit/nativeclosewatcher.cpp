@@ -27,7 +27,7 @@ bool NativeCloseWatcher::nativeEventFilter(const QByteArray& eventType, void* me
   const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
   if (destroyed->window != m_window->winId()) return false;
   // Not from inside the platform's event handling: close once it is done.
-  QMetaObject::invokeMethod(m_window, &QWidget::close, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(m_window, "close", Qt::QueuedConnection);
 #else
   Q_UNUSED(eventType);
   Q_UNUSED(message);
