@@ -45,7 +45,7 @@ class PlainGrid : public QWidget {
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* /*event*/) override {
     QPainter painter(this);
     const QColor line(0xC0C0C0);
     for (int row = 0; row < unitvorla::Zeilen; ++row) {
@@ -62,11 +62,12 @@ class PlainGrid : public QWidget {
 struct ShownWindow {
   ShownWindow() {
     window.show();
-    exposed = QTest::qWaitForWindowExposed(&window);
+    exposed = QTest::qWaitForWindowExposed(&window);  // NOLINT(cppcoreguidelines-prefer-member-initializer)
     window.tmrAnimation->setEnabled(false);
     randomField(unitvorla::A);
   }
   ~ShownWindow() { window.close(); }
+  Q_DISABLE_COPY_MOVE(ShownWindow)
   TfrmMain window;
   bool exposed = false;
 };
@@ -75,7 +76,8 @@ void BM_GridRepaint(benchmark::State& state) {
   application();
   ShownWindow shown;
   if (!shown.exposed) state.SkipWithError("window not exposed");
-  for (auto _ : state) shown.window.Spielfeld->repaintNow();
+  for (auto _ : state)  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
+    shown.window.Spielfeld->repaintNow();
   state.SetItemsProcessed(state.iterations() * kCells);
 }
 BENCHMARK(BM_GridRepaint);
@@ -86,7 +88,8 @@ void BM_PlainFillRepaintBaseline(benchmark::State& state) {
   PlainGrid grid;
   grid.show();
   if (!QTest::qWaitForWindowExposed(&grid)) state.SkipWithError("window not exposed");
-  for (auto _ : state) grid.repaint();
+  for (auto _ : state)  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
+    grid.repaint();
   state.SetItemsProcessed(state.iterations() * kCells);
 }
 BENCHMARK(BM_PlainFillRepaintBaseline);
@@ -95,7 +98,8 @@ void BM_Auswerten(benchmark::State& state) {
   application();
   ShownWindow shown;
   if (!shown.exposed) state.SkipWithError("window not exposed");
-  for (auto _ : state) shown.window.Auswerten();
+  for (auto _ : state)  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
+    shown.window.Auswerten();
   state.SetItemsProcessed(state.iterations() * kCells);
 }
 BENCHMARK(BM_Auswerten);

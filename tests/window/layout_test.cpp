@@ -33,9 +33,9 @@ TEST_F(LayoutTest, WindowIsFixedDialogAtItsPlace) {
 
 TEST_F(LayoutTest, ComponentsSitWhereTheLayoutPutsThem) {
   struct Expected {
-    QWidget* widget;
-    const char* name;
-    QWidget* parent;
+    QWidget* widget = nullptr;
+    const char* name = "";
+    QWidget* parent = nullptr;
     QRect geometry;
   };
   TfrmMain& w = window();

@@ -27,17 +27,16 @@ TEST_F(LifecycleTest, CreationBuildsTheRingsAndClearsBothFields) {
 }
 
 TEST_F(LifecycleTest, CloseWhileRunningStopsTheTimerAndFreesEachNodeOnce) {
-  RingTracker tracker;
-  tracker.armForRings();
-  ASSERT_EQ(tracker.watchedCount(), 104u);
+  RingTracker::armForRings();
+  ASSERT_EQ(RingTracker::watchedCount(), 104u);
   QSignalSpy ticks(window().tmrAnimation, &IntervalTimer::onTimer);
   ASSERT_TRUE(window().tmrAnimation->isCounting());
   EXPECT_TRUE(window().close());
   EXPECT_FALSE(window().tmrAnimation->isCounting());
   QTest::qWait(120);  // three periods: no tick may come
-  tracker.disarm();
+  RingTracker::disarm();
   EXPECT_EQ(ticks.count(), 0);
-  for (const auto& [node, frees] : tracker.frees()) EXPECT_EQ(frees, 1) << node;
+  for (const auto& [node, frees] : RingTracker::frees()) EXPECT_EQ(frees, 1) << node;
 }
 
 TEST_F(LifecycleTest, EventsQueuedAtCloseNeverReachTheRings) {
@@ -45,27 +44,26 @@ TEST_F(LifecycleTest, EventsQueuedAtCloseNeverReachTheRings) {
   stopTimer();
   setLiving({{10, 5}, {11, 5}, {12, 5}});
   const Cells before = livingCells();
-  RingTracker tracker;
-  tracker.armForRings();
+  RingTracker::armForRings();
   int closes = 0;
   QObject::connect(&window(), &DialogForm::onClose, [&](DialogForm::CloseAction&) { ++closes; });
 
   // A click and a key for the step button, a cell click, a second close and
   // a field command, all queued before the window closes.
-  QMetaObject::invokeMethod(window().btnNext, &QAbstractButton::click, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(window().btnNext, "click", Qt::QueuedConnection);
   QCoreApplication::postEvent(window().btnNext,
                               new QKeyEvent(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, "n"));
-  QMetaObject::invokeMethod(window().btnStart, &QAbstractButton::click, Qt::QueuedConnection);
-  QMetaObject::invokeMethod(window().btnZufall, &QAbstractButton::click, Qt::QueuedConnection);
-  QMetaObject::invokeMethod(&window(), &QWidget::close, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(window().btnStart, "click", Qt::QueuedConnection);
+  QMetaObject::invokeMethod(window().btnZufall, "click", Qt::QueuedConnection);
+  QMetaObject::invokeMethod(&window(), "close", Qt::QueuedConnection);
   window().close();
   QTest::qWait(120);
-  tracker.disarm();
+  RingTracker::disarm();
 
   EXPECT_EQ(closes, 1);
   EXPECT_EQ(livingCells(), before) << "no step or fill ran after the close";
   EXPECT_FALSE(window().tmrAnimation->isCounting());
-  for (const auto& [node, frees] : tracker.frees()) EXPECT_EQ(frees, 1) << node;
+  for (const auto& [node, frees] : RingTracker::frees()) EXPECT_EQ(frees, 1) << node;
 }
 
 class AltF4Test : public WindowTest, public ::testing::WithParamInterface<const char*> {};
