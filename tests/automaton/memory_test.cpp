@@ -1,5 +1,5 @@
 // What the automaton allocates and frees, counted by the replaced global
-// operator new and delete of alloc_counter.cpp.
+// operator new and delete of tests/support/alloc_counter.cpp.
 #include <algorithm>
 #include <random>
 #include <vector>

@@ -3,8 +3,10 @@
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <vector>
 
-#include "ringtracker.h"
+#include "alloc_counter.h"
 #include "toolkit/classicbutton.h"
 #include "toolkit/intervaltimer.h"
 #include "unitvorla.h"
@@ -13,6 +15,34 @@
 namespace {
 
 using LifecycleTest = WindowTest;
+
+std::vector<const void*> ringNodes() {
+  std::vector<const void*> nodes;
+  for (unitvorla::Zahl head : {unitvorla::XA, unitvorla::YA}) {
+    unitvorla::Zahl node = head;
+    do {
+      nodes.push_back(node);
+      node = node->N;
+    } while (node != head && nodes.size() <= 104);
+  }
+  return nodes;
+}
+
+// Every node was released, and never twice without being handed out again
+// in between (the allocator may reuse a freed node's address for anything).
+void expectEachNodeFreedOnce(const std::vector<const void*>& nodes,
+                             const alloc_counter::Report& report) {
+  ASSERT_FALSE(report.overflowed);
+  for (const void* node : nodes) {
+    const auto releases = std::count(report.releases.begin(), report.releases.end(), node);
+    const auto reuses = std::count_if(report.allocations.begin(), report.allocations.end(),
+                                      [node](const alloc_counter::Block& b) {
+                                        return b.address == node;
+                                      });
+    EXPECT_GE(releases, 1) << node;
+    EXPECT_LE(releases, 1 + reuses) << node;
+  }
+}
 
 TEST_F(LifecycleTest, CreationBuildsTheRingsAndClearsBothFields) {
   using namespace unitvorla;
@@ -27,16 +57,17 @@ TEST_F(LifecycleTest, CreationBuildsTheRingsAndClearsBothFields) {
 }
 
 TEST_F(LifecycleTest, CloseWhileRunningStopsTheTimerAndFreesEachNodeOnce) {
-  RingTracker::armForRings();
-  ASSERT_EQ(RingTracker::watchedCount(), 104u);
+  const std::vector<const void*> nodes = ringNodes();
+  ASSERT_EQ(nodes.size(), 104u);
+  alloc_counter::Recording recording;
   QSignalSpy ticks(window().tmrAnimation, &IntervalTimer::onTimer);
   ASSERT_TRUE(window().tmrAnimation->isCounting());
   EXPECT_TRUE(window().close());
   EXPECT_FALSE(window().tmrAnimation->isCounting());
   QTest::qWait(120);  // three periods: no tick may come
-  RingTracker::disarm();
+  const alloc_counter::Report report = recording.Stop();
   EXPECT_EQ(ticks.count(), 0);
-  for (const auto& [node, frees] : RingTracker::frees()) EXPECT_EQ(frees, 1) << node;
+  expectEachNodeFreedOnce(nodes, report);
 }
 
 TEST_F(LifecycleTest, EventsQueuedAtCloseNeverReachTheRings) {
@@ -44,7 +75,8 @@ TEST_F(LifecycleTest, EventsQueuedAtCloseNeverReachTheRings) {
   stopTimer();
   setLiving({{10, 5}, {11, 5}, {12, 5}});
   const Cells before = livingCells();
-  RingTracker::armForRings();
+  const std::vector<const void*> nodes = ringNodes();
+  alloc_counter::Recording recording;
   int closes = 0;
   QObject::connect(&window(), &DialogForm::onClose, [&](DialogForm::CloseAction&) { ++closes; });
 
@@ -58,12 +90,12 @@ TEST_F(LifecycleTest, EventsQueuedAtCloseNeverReachTheRings) {
   QMetaObject::invokeMethod(&window(), "close", Qt::QueuedConnection);
   window().close();
   QTest::qWait(120);
-  RingTracker::disarm();
+  const alloc_counter::Report report = recording.Stop();
 
   EXPECT_EQ(closes, 1);
   EXPECT_EQ(livingCells(), before) << "no step or fill ran after the close";
   EXPECT_FALSE(window().tmrAnimation->isCounting());
-  for (const auto& [node, frees] : RingTracker::frees()) EXPECT_EQ(frees, 1) << node;
+  expectEachNodeFreedOnce(nodes, report);
 }
 
 class AltF4Test : public WindowTest, public ::testing::WithParamInterface<const char*> {};

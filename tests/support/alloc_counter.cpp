@@ -1,5 +1,5 @@
-// Replaces the global operator new and delete (all forms) for this test
-// executable. Nothing here allocates: the log is a fixed array, copied into
+// Replaces the global operator new and delete (all forms) for the test
+// executable that links it. Nothing here allocates: the log is a fixed array, copied into
 // a Report only after the recording has stopped.
 #include "alloc_counter.h"
 
@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr std::size_t kLogSize = 1024;
+// Enough for a window's event processing, not only for the automaton.
+constexpr std::size_t kLogSize = std::size_t{1} << 16;
 
 struct Log {
   bool active = false;

@@ -1,9 +1,9 @@
-// Counts what the global operator new and delete of this test executable
-// hand out and take back while a Recording is alive, and logs the blocks in
-// order. The replacements live in alloc_counter.cpp; they are malloc-based,
+// Counts what the global operator new and delete of a test executable that
+// links this hand out and take back while a Recording is alive, and logs the
+// blocks in order. The replacements live in alloc_counter.cpp; they are malloc-based,
 // so they also run under AddressSanitizer, which still sees every block.
-#ifndef VORLA_TESTS_AUTOMATON_ALLOC_COUNTER_H
-#define VORLA_TESTS_AUTOMATON_ALLOC_COUNTER_H
+#ifndef VORLA_TESTS_SUPPORT_ALLOC_COUNTER_H
+#define VORLA_TESTS_SUPPORT_ALLOC_COUNTER_H
 
 #include <cstddef>
 #include <vector>
@@ -40,4 +40,4 @@ class Recording {
 
 }  // namespace alloc_counter
 
-#endif  // VORLA_TESTS_AUTOMATON_ALLOC_COUNTER_H
+#endif  // VORLA_TESTS_SUPPORT_ALLOC_COUNTER_H
