@@ -28,22 +28,26 @@ DrawGrid::DrawGrid(QWidget* parent) : QWidget(parent) {
 void DrawGrid::setColCount(int count) {
   m_colCount = std::max(1, count);
   m_current.setX(std::min(m_current.x(), m_colCount - 1));
+  m_buffer = QImage();  // the cells moved: paint them all afresh
   update();
 }
 
 void DrawGrid::setRowCount(int count) {
   m_rowCount = std::max(1, count);
   m_current.setY(std::min(m_current.y(), m_rowCount - 1));
+  m_buffer = QImage();  // the cells moved: paint them all afresh
   update();
 }
 
 void DrawGrid::setDefaultColWidth(int width) {
   m_colWidth = std::max(1, width);
+  m_buffer = QImage();  // the cells moved: paint them all afresh
   update();
 }
 
 void DrawGrid::setDefaultRowHeight(int height) {
   m_rowHeight = std::max(1, height);
+  m_buffer = QImage();  // the cells moved: paint them all afresh
   update();
 }
 
@@ -61,7 +65,7 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   paintEdge(painter);
   const QRect client(QPoint(0, 0), clientRect().size());
-  if (m_buffer.size() != client.size()) resetBuffer(client.size());
+  if (m_buffer.size() != client.size()) resetBuffer(client.size());  // also after a null reset
   for (const QRect& dirty : event->region()) {
     const QRect area = dirty.translated(-kEdgeWidth, -kEdgeWidth) & client;
     if (area.isEmpty()) continue;
@@ -88,6 +92,7 @@ void DrawGrid::resetBuffer(const QSize& size) {
   m_buffer.fill(palette().color(QPalette::Base));
   m_canvas.forgetCells(m_colCount * m_rowCount);
   m_canvas.begin(&m_buffer);
+  m_canvas.setClipRect(m_buffer.rect());
   for (int row = 0; row < m_rowCount; ++row)
     for (int col = 0; col < m_colCount; ++col) paintCellLines(cellRect(col, row));
   m_canvas.end();

@@ -92,6 +92,17 @@ TEST_F(PaintingTest, EveryRepaintShowsTheFieldAsItIsNow) {
   EXPECT_EQ(shown, (Cells{{5, 3}, {6, 3}}));
 }
 
+TEST_F(PaintingTest, ChangingTheCellCountRepaintsEverythingAfresh) {
+  const Cells living = {{0, 0}, {70, 20}, {79, 23}};
+  setLiving(living);
+  window().Spielfeld->repaintNow();
+  window().Spielfeld->setColCount(100);  // more cells than before
+  window().Spielfeld->repaintNow();
+  window().Spielfeld->setColCount(80);
+  window().Spielfeld->repaintNow();
+  EXPECT_EQ(mismatches(screen(), living), 0);
+}
+
 TEST_F(PaintingTest, GridHasASunkenTwoPixelEdge) {
   const QImage image = window().Spielfeld->grab().toImage();
   EXPECT_EQ(rgb(image, 100, 0), 0xA0A0A0u);
