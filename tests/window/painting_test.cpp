@@ -93,14 +93,29 @@ TEST_F(PaintingTest, EveryRepaintShowsTheFieldAsItIsNow) {
 }
 
 TEST_F(PaintingTest, ChangingTheCellCountRepaintsEverythingAfresh) {
-  const Cells living = {{0, 0}, {70, 20}, {79, 23}};
-  setLiving(living);
-  window().Spielfeld->repaintNow();
-  window().Spielfeld->setColCount(100);  // more cells than before
-  window().Spielfeld->repaintNow();
-  window().Spielfeld->setColCount(80);
-  window().Spielfeld->repaintNow();
-  EXPECT_EQ(mismatches(screen(), living), 0);
+  // A grid of its own: the window's painter knows only the 80 x 24 field.
+  DrawGrid grid;
+  grid.setGeometry(0, 0, 809, 488);
+  grid.setColCount(80);
+  grid.setRowCount(24);
+  grid.setDefaultColWidth(10);
+  grid.setDefaultRowHeight(20);
+  QObject::connect(&grid, &DrawGrid::drawCell,
+                   [&grid](int col, int row, const QRect& rect, DrawGrid::DrawState) {
+                     grid.canvas()->setBrushColor(QColor((col + row) % 3 == 0 ? kBlack : kWhite));
+                     grid.canvas()->fillRect(rect);
+                   });
+  Cells living;
+  for (int col = 0; col < 80; ++col) {
+    for (int row = 0; row < 24; ++row) {
+      if ((col + row) % 3 == 0) living.insert({col, row});
+    }
+  }
+  EXPECT_EQ(mismatches(grid.grab().toImage(), living), 0);
+  grid.setColCount(100);  // more cells than before
+  (void)grid.grab();
+  grid.setColCount(80);
+  EXPECT_EQ(mismatches(grid.grab().toImage(), living), 0);
 }
 
 TEST_F(PaintingTest, GridHasASunkenTwoPixelEdge) {
