@@ -16,7 +16,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <ostream>
 #include <string>
@@ -233,17 +232,20 @@ TEST_F(InstalledProgramTest, ShowsItsWindow) {
                                     QStringLiteral("^vorla$")};
   bool shown = false;
   const QDeadlineTimer deadline(20000);
-  while (!shown && !deadline.hasExpired() && program_.state() == QProcess::Running) {
+  while (!shown && !deadline.hasExpired()) {
     search.start(QStringLiteral(XDOTOOL), searchArguments);
     shown = search.waitForFinished() && search.exitStatus() == QProcess::NormalExit &&
             search.exitCode() == 0 && !search.readAllStandardOutput().trimmed().isEmpty();
-    if (!shown) {
-      QThread::msleep(100);
+    // Also the pause between searches; QProcess notices the end only here.
+    if (!shown && program_.waitForFinished(100)) {
+      break;
     }
   }
   EXPECT_TRUE(shown) << "no window on " << display.toStdString() << "; the program "
-                     << (program_.state() == QProcess::Running ? "runs" : "has ended") << ": "
-                     << program_.readAll().toStdString();
+                     << (program_.state() == QProcess::Running
+                             ? std::string("runs")
+                             : "has ended with exit code " + std::to_string(program_.exitCode()))
+                     << ": " << program_.readAll().toStdString();
 }
 
 }  // namespace
