@@ -205,7 +205,9 @@ TEST_F(InstalledProgramTest, ShowsItsWindow) {
                QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
                QStringLiteral("tcp")});
   const QDeadlineTimer xvfbDeadline(20000);
-  while (!xvfb_.canReadLine() && xvfb_.waitForReadyRead(xvfbDeadline.remainingTime())) {
+  while (!xvfb_.canReadLine() && !xvfbDeadline.hasExpired() &&
+         xvfb_.state() != QProcess::NotRunning) {
+    xvfb_.waitForReadyRead(100);
   }
   ASSERT_TRUE(xvfb_.canReadLine())
       << "Xvfb reported no display: " << xvfb_.errorString().toStdString();
