@@ -68,8 +68,7 @@ void stop(QProcess& process) {
   }
 }
 
-// ---------------------------------------------------------------------------
-// Control fields.
+// Fields of the package's control file, as dpkg-deb reads them.
 
 struct ControlCase {
   const char* field;
@@ -100,8 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Filled in by dpkg-shlibdeps from the libraries the program links.
         ControlCase{"Depends", QStringLiteral("(^|, )libqt6widgets6 \\(>= [^)]+\\)(,|$)")}));
 
-// ---------------------------------------------------------------------------
-// The unpacked package.
+// Each test unpacks the package into a folder of its own.
 
 class PackageTest : public ::testing::Test {
  protected:

@@ -63,9 +63,6 @@ TEST(IconSizes, AreSixFrom16To256Ascending) {
   EXPECT_EQ(std::adjacent_find(kIconSizes.begin(), kIconSizes.end()), kIconSizes.end());
 }
 
-// ---------------------------------------------------------------------------
-// The icon.
-
 TEST(IcoFile, HoldsEverySizeWithTheSameArtworkAsThePngs) {
   QImageReader reader(resourcePath(QStringLiteral("icons/vorla.ico")), "ico");
   ASSERT_TRUE(reader.canRead()) << reader.errorString().toStdString();
@@ -85,7 +82,7 @@ TEST(IcoFile, HoldsEverySizeWithTheSameArtworkAsThePngs) {
         << "pixels differ from vorla-" << fromIco.width() << ".png";
   }
   std::sort(sizes.begin(), sizes.end());
-  EXPECT_TRUE(std::equal(sizes.begin(), sizes.end(), kIconSizes.begin(), kIconSizes.end()));
+  EXPECT_EQ(sizes, std::vector<int>(kIconSizes.begin(), kIconSizes.end()));
 }
 
 class PngIconTest : public ::testing::TestWithParam<int> {};
@@ -119,7 +116,6 @@ TEST_P(PngIconTest, LoadsAtItsSizeWithBlackCellsOnALighterGround) {
 
 INSTANTIATE_TEST_SUITE_P(Resources, PngIconTest, ::testing::ValuesIn(kIconSizes));
 
-// ---------------------------------------------------------------------------
 // XML files: well-formed UTF-8 with the expected document element.
 
 constexpr const char* kAsmV1 = "urn:schemas-microsoft-com:asm.v1";
@@ -152,7 +148,6 @@ INSTANTIATE_TEST_SUITE_P(Resources, XmlFileTest,
                          ::testing::Values(XmlFileCase{"vorla.manifest", kAsmV1, "assembly"},
                                            XmlFileCase{"icons/vorla.svg", kSvg, "svg"}));
 
-// ---------------------------------------------------------------------------
 // The Windows application manifest.
 
 // Windows reads trustInfo and application in either of these.
