@@ -31,9 +31,13 @@ TEST_P(AcceleratorTest, LettersClickTheirButtonsWhileTheGridHasTheFocus) {
   // animation lets that lone cell die at the next tick.
   session.clickCell({40, 12});
 
-  // P: "Sto&pp" leaves the last computed generation, the empty field.
+  // P: "Sto&pp" leaves the last computed generation, the empty field. The
+  // first look may come before the program has taken in the click, and
+  // (40,12) shows only until the next tick: wait for the picture to settle.
   session.key(XK_p, mods);
-  ASSERT_TRUE(session.waitForSteadyField(Field{}));
+  Field settled;
+  ASSERT_TRUE(session.waitForSteadyPicture(&settled));
+  ASSERT_EQ(settled, Field{}) << settled.picture();
   // Stopped: a blinker clicked in cell by cell stays as it is.
   const Field horizontal = Field::withLiving({{10, 5}, {11, 5}, {12, 5}});
   for (Cell c : {Cell{10, 5}, Cell{11, 5}, Cell{12, 5}}) session.clickCell(c);
