@@ -63,10 +63,10 @@ TEST_P(GridReadingTest, RefusesAPictureWithOneWrongPixel) {
   const int x0 = 60 * k;
   const int y0 = 60 * k;
   struct Fault {
-    const char* what;
+    const char* what = "";
     QPoint at;  // device pixels of the grid's client area
-    std::uint32_t rgb;
-    const char* problem;
+    std::uint32_t rgb = 0;
+    const char* problem = "";
   };
   const Fault faults[] = {
       {"grey body", {x0, y0}, 0x808080, "neither black nor white"},

@@ -90,7 +90,8 @@ struct GridPicture {
   QString problem;
   bool clean() const { return !living.empty(); }
   bool at(int col, int row) const {
-    return living[static_cast<std::size_t>(row * ScreenLayout::kColumns + col)];
+    return living[static_cast<std::size_t>(row) * ScreenLayout::kColumns +
+                  static_cast<std::size_t>(col)];
   }
 };
 
