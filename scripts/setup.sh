@@ -11,6 +11,8 @@ packages=(
   clang clang-tidy clang-format
   xvfb xdotool x11-utils x11-apps imagemagick libx11-dev libxtst-dev libxcb1-dev
   fonts-dejavu-core xauth procps
+  desktop-file-utils appstream appstream-compose llvm
+  dpkg-dev file lintian
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QWindow>
 
+#include "iconsizes.h"
 #include "toolkit/classicbutton.h"
 #include "toolkit/intervaltimer.h"
 #include "windowfixture.h"
@@ -83,7 +84,7 @@ TEST_F(LayoutTest, GridHasEightyByTwentyFourCellsOfTenByTwenty) {
 
 TEST_F(LayoutTest, WindowIconComesInSixSizes) {
   const QList<QSize> sizes = window().windowIcon().availableSizes();
-  for (const int size : {16, 32, 48, 64, 128, 256}) {
+  for (const int size : kIconSizes) {
     SCOPED_TRACE(size);
     EXPECT_TRUE(sizes.contains(QSize(size, size)));
     EXPECT_FALSE(window().windowIcon().pixmap(size).isNull());
