@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <utility>
 
 #include "field.h"
 #include "harness.h"
@@ -20,24 +21,27 @@
 
 namespace vorla_e2e {
 
+// Saves the session's whole screen beside the test executable, in
+// e2e-failures/<Suite.Test><suffix>.png, and says where.
+inline void saveScreenOfFailedTest(VorlaSession& session, const QString& suffix = {}) {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  QString name = QString::fromStdString(std::string(test->test_suite_name()) + '.' + test->name());
+  name.replace('/', '_');
+  const QDir folder(QDir::current().filePath(QStringLiteral("e2e-failures")));
+  const QString path = folder.filePath(name + suffix + QStringLiteral(".png"));
+  if (folder.mkpath(QStringLiteral(".")) && session.saveScreen(path)) {
+    std::cout << "The screen at the end of the test: " << path.toStdString() << '\n';
+  }
+}
+
 class VorlaE2e : public ::testing::Test {
  protected:
+  explicit VorlaE2e(SessionOptions options = {}) : session(std::move(options)) {}
+
   void SetUp() override { ASSERT_TRUE(session.start()); }
   void TearDown() override {
-    if (HasFailure()) saveScreen();
+    if (HasFailure()) saveScreenOfFailedTest(session);
     session.stop();
-  }
-
-  void saveScreen() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    QString name =
-        QString::fromStdString(std::string(test->test_suite_name()) + '.' + test->name());
-    name.replace('/', '_');
-    const QDir folder(QDir::current().filePath(QStringLiteral("e2e-failures")));
-    const QString path = folder.filePath(name + QStringLiteral(".png"));
-    if (folder.mkpath(QStringLiteral(".")) && session.saveScreen(path)) {
-      std::cout << "The screen at the end of the test: " << path.toStdString() << '\n';
-    }
   }
 
   // Waits until the animation has moved the picture on `frames` times

@@ -128,7 +128,6 @@ QProcessEnvironment bareSessionEnvironment(const QString& display) {
     env.remove(QString::fromLatin1(name));
   }
   env.insert(QStringLiteral("DISPLAY"), display);
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   return env;
 }
 

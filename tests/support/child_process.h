@@ -77,8 +77,7 @@ CommandResult runCommand(const QStringList& command, const QProcessEnvironment& 
 
 // The environment of a program on a bare X server, as in a CI job: the
 // current one without the settings of a desktop session (scaling, Wayland,
-// style, session manager, runtime folder), with DISPLAY set and the xcb
-// platform chosen.
+// style, platform, session manager, runtime folder), with DISPLAY set.
 QProcessEnvironment bareSessionEnvironment(const QString& display);
 
 }  // namespace x11_test
