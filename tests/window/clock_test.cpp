@@ -13,9 +13,6 @@ namespace {
 
 using ClockTest = WindowTest;
 
-const Cells kBlinker = {{10, 5}, {11, 5}, {12, 5}};
-const Cells kBlinkerTurned = {{11, 4}, {11, 5}, {11, 6}};
-
 TEST_F(ClockTest, TimerRunsFromTheStartEveryFortyMilliseconds) {
   const IntervalTimer* timer = window().tmrAnimation;
   EXPECT_TRUE(timer->isEnabled());
@@ -26,30 +23,30 @@ TEST_F(ClockTest, TimerRunsFromTheStartEveryFortyMilliseconds) {
 }
 
 TEST_F(ClockTest, TickStepsAndShowsTheNewGeneration) {
-  setLiving(kBlinker);
+  setFieldA(kBlinker);
   QSignalSpy ticks(window().tmrAnimation, &IntervalTimer::onTimer);
   ASSERT_TRUE(ticks.wait(1000));
   stopTimer();
-  const Cells expected = ticks.count() % 2 == 1 ? kBlinkerTurned : kBlinker;
-  EXPECT_EQ(livingCells(), expected);
-  EXPECT_EQ(cellsIn(screen()), expected);
+  const Field expected = ticks.count() % 2 == 1 ? kBlinkerTurned : kBlinker;
+  EXPECT_EQ(fieldA(), expected);
+  EXPECT_EQ(fieldIn(screen()), expected);
 }
 
 TEST_F(ClockTest, NextComputesOneGenerationAndShowsIt) {
   stopTimer();
-  setLiving(kBlinker);
+  setFieldA(kBlinker);
   window().btnNext->click();
-  EXPECT_EQ(livingCells(), kBlinkerTurned);
-  EXPECT_EQ(cellsIn(screen()), kBlinkerTurned) << "painted inside the click";
+  EXPECT_EQ(fieldA(), kBlinkerTurned);
+  EXPECT_EQ(fieldIn(screen()), kBlinkerTurned) << "painted inside the click";
   EXPECT_EQ(unitvorla::A.Zellen, unitvorla::B.Zellen);
   window().btnNext->click();
-  EXPECT_EQ(livingCells(), kBlinker);
+  EXPECT_EQ(fieldA(), kBlinker);
 }
 
 TEST_F(ClockTest, NextWorksWhileTheTimerRuns) {
-  setLiving(kBlinker);
+  setFieldA(kBlinker);
   window().btnNext->click();
-  EXPECT_EQ(livingCells(), kBlinkerTurned);
+  EXPECT_EQ(fieldA(), kBlinkerTurned);
   EXPECT_TRUE(window().tmrAnimation->isCounting());
 }
 
@@ -93,22 +90,22 @@ TEST_F(ClockTest, ALateStepIsFollowedByOneTickNotABurst) {
 
 TEST_F(ClockTest, StoppCopiesTheLastGenerationOverAnEditedField) {
   stopTimer();
-  setLiving(kBlinker);
+  setFieldA(kBlinker);
   window().btnNext->click();  // B holds the turned blinker
   QTest::mouseClick(handle(), Qt::LeftButton, Qt::NoModifier, cellPoint(30, 10));
-  ASSERT_EQ(livingCells().count({30, 10}), 1u);
+  ASSERT_TRUE(fieldA().at(30, 10));
   window().btnStopp->click();
-  EXPECT_EQ(livingCells(), kBlinkerTurned);
-  EXPECT_EQ(cellsIn(screen()), kBlinkerTurned);
+  EXPECT_EQ(fieldA(), kBlinkerTurned);
+  EXPECT_EQ(fieldIn(screen()), kBlinkerTurned);
 }
 
 TEST_F(ClockTest, StoppRightAfterStartEmptiesTheField) {
   stopTimer();
-  setLiving(kBlinker);
+  setFieldA(kBlinker);
   // No generation was computed since the window was created: B is all dead.
   // The ticks that ran before stopTimer() above computed from an empty A.
   window().btnStopp->click();
-  EXPECT_TRUE(livingCells().empty());
+  EXPECT_EQ(fieldA(), Field{});
 }
 
 }  // namespace

@@ -12,44 +12,38 @@ namespace {
 std::uint32_t g_tick = 0;
 std::uint32_t fixedTick() { return g_tick; }
 
-const Cells kBlinker = {{10, 5}, {11, 5}, {12, 5}};
-const Cells kBlinkerTurned = {{11, 4}, {11, 5}, {11, 6}};
-
 using CommandsTest = WindowTest;
 
 TEST_F(CommandsTest, LeerWhileRunningLeavesAnEmptyFieldThatStaysEmpty) {
-  setLiving(kBlinker);
+  setFieldA(kBlinker);
   window().btnNext->click();
   window().btnLeer->click();
-  EXPECT_TRUE(livingCells().empty());
-  EXPECT_TRUE(cellsIn(screen()).empty());
+  EXPECT_EQ(fieldA(), Field{});
+  EXPECT_EQ(fieldIn(screen()), Field{});
   EXPECT_TRUE(window().tmrAnimation->isCounting());
   QSignalSpy ticks(window().tmrAnimation, &IntervalTimer::onTimer);
   ASSERT_TRUE(ticks.wait(1000));
-  EXPECT_TRUE(livingCells().empty());
+  EXPECT_EQ(fieldA(), Field{});
   window().btnStopp->click();
-  EXPECT_TRUE(livingCells().empty()) << "B was cleared too";
+  EXPECT_EQ(fieldA(), Field{}) << "B was cleared too";
 }
 
 TEST_F(CommandsTest, ZufallFillsOnlyTheShownFieldAndPaintsIt) {
   stopTimer();
   unitvorla::Millisekunden = fixedTick;
   g_tick = 4711;
-  setLiving(kBlinker);
+  setFieldA(kBlinker);
   window().btnNext->click();  // B holds the turned blinker
   window().btnZufall->click();
-  const Cells random = livingCells();
-  EXPECT_GT(random.size(), 700u);
-  EXPECT_LT(random.size(), 1220u);
-  EXPECT_EQ(cellsIn(screen()), random) << "painted inside the click";
-
-  unitvorla::Raum expected{};
-  unitvorla::Zufall(expected);
-  EXPECT_EQ(unitvorla::A.Zellen, expected.Zellen);
+  const Field random = fieldA();
+  EXPECT_GT(random.living(), 700);
+  EXPECT_LT(random.living(), 1220);
+  EXPECT_EQ(fieldIn(screen()), random) << "painted inside the click";
+  EXPECT_EQ(random, life::randomFill(4711));
 
   // Stopp brings back the last computed generation.
   window().btnStopp->click();
-  EXPECT_EQ(livingCells(), kBlinkerTurned);
+  EXPECT_EQ(fieldA(), kBlinkerTurned);
 }
 
 TEST_F(CommandsTest, ZufallTwiceInOneMillisecondGivesTheSamePattern) {
@@ -57,43 +51,43 @@ TEST_F(CommandsTest, ZufallTwiceInOneMillisecondGivesTheSamePattern) {
   unitvorla::Millisekunden = fixedTick;
   g_tick = 123;
   window().btnZufall->click();
-  const Cells first = livingCells();
+  const Field first = fieldA();
   window().btnZufall->click();
-  EXPECT_EQ(livingCells(), first);
+  EXPECT_EQ(fieldA(), first);
   g_tick = 124;
   window().btnZufall->click();
-  EXPECT_NE(livingCells(), first);
+  EXPECT_NE(fieldA(), first);
 }
 
 TEST_F(CommandsTest, PatternSetUpAfterLeerIsWipedByStopp) {
   stopTimer();
   window().btnLeer->click();
-  for (const auto& [col, row] : kBlinker)
-    QTest::mouseClick(handle(), Qt::LeftButton, {}, cellPoint(col, row));
-  ASSERT_EQ(livingCells(), kBlinker);
+  for (const Cell& c : kBlinker.livingCells())
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, cellPoint(c.col, c.row));
+  ASSERT_EQ(fieldA(), kBlinker);
   window().btnStopp->click();
-  EXPECT_TRUE(livingCells().empty());
-  EXPECT_TRUE(cellsIn(screen()).empty());
+  EXPECT_EQ(fieldA(), Field{});
+  EXPECT_EQ(fieldIn(screen()), Field{});
 }
 
 TEST_F(CommandsTest, PatternSetUpAfterAGenerationIsReplacedByIt) {
   stopTimer();
-  setLiving(kBlinker);
+  setFieldA(kBlinker);
   window().btnNext->click();
   QTest::mouseClick(handle(), Qt::LeftButton, {}, cellPoint(50, 20));
   window().btnStopp->click();
-  EXPECT_EQ(livingCells(), kBlinkerTurned);
+  EXPECT_EQ(fieldA(), kBlinkerTurned);
 }
 
 TEST_F(CommandsTest, EditedCellsFeedTheNextTick) {
   stopTimer();
-  for (const auto& [col, row] : kBlinker)
-    QTest::mouseClick(handle(), Qt::LeftButton, {}, cellPoint(col, row));
+  for (const Cell& c : kBlinker.livingCells())
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, cellPoint(c.col, c.row));
   QSignalSpy ticks(window().tmrAnimation, &IntervalTimer::onTimer);
   window().btnStart->click();
   ASSERT_TRUE(ticks.wait(1000));
   stopTimer();
-  EXPECT_EQ(livingCells(), ticks.count() % 2 == 1 ? kBlinkerTurned : kBlinker);
+  EXPECT_EQ(fieldA(), ticks.count() % 2 == 1 ? kBlinkerTurned : kBlinker);
 }
 
 }  // namespace
