@@ -1,6 +1,7 @@
 // Painting the field: every pixel of the grid, and which cells get painted.
 #include <QWindow>
 #include <cstddef>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -57,22 +58,38 @@ class PaintingTest : public WindowTest {
   }
 };
 
-TEST_F(PaintingTest, FreshFieldIsWhiteWithSilverLines) {
+struct FieldCase {
+  const char* name;
+  Field field;
+  bool repaint;  // set the field and repaint, rather than look at the first paint
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+const FieldCase kFieldCases[] = {
+    {"fresh field is white with silver lines", Field{}, false},
+    {"living cells are black in their top left nine by nineteen",
+     Field::withLiving({{0, 0}, {79, 0}, {0, 23}, {79, 23}, {40, 12}, {41, 12}, {3, 17}}), true},
+};
+
+class FieldPainting : public PaintingTest, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(FieldPainting, EveryPixelOfTheGridShowsTheField) {
+  const FieldCase& c = GetParam();
+  // With the focus on the grid, where the current cell must look like any other.
   window().Spielfeld->setFocus();
-  settle();
-  EXPECT_EQ(mismatches(window().Spielfeld->grab().toImage(), Field{}), 0);
-  EXPECT_EQ(mismatches(screen(), Field{}), 0);
+  if (c.repaint) {
+    setFieldA(c.field);
+    window().Spielfeld->repaintNow();
+  } else {
+    settle();
+  }
+  EXPECT_EQ(mismatches(screen(), c.field), 0);
+  EXPECT_EQ(mismatches(window().Spielfeld->grab().toImage(), c.field), 0);
 }
 
-TEST_F(PaintingTest, LivingCellsAreBlackInTheirTopLeftNineByNineteen) {
-  const Field living =
-      Field::withLiving({{0, 0}, {79, 0}, {0, 23}, {79, 23}, {40, 12}, {41, 12}, {3, 17}});
-  setFieldA(living);
-  window().Spielfeld->setFocus();  // the current cell looks like any other
-  window().Spielfeld->repaintNow();
-  EXPECT_EQ(mismatches(screen(), living), 0);
-  EXPECT_EQ(mismatches(window().Spielfeld->grab().toImage(), living), 0);
-}
+INSTANTIATE_TEST_SUITE_P(Fields, FieldPainting, ::testing::ValuesIn(kFieldCases),
+                         caseName<FieldCase>);
 
 TEST_F(PaintingTest, EveryRepaintShowsTheFieldAsItIsNow) {
   // Unchanged cells may be skipped by the painting; changed ones never.

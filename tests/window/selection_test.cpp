@@ -135,7 +135,8 @@ const SelectionCase kSelectionCases[] = {
      {{30, 10}, {31, 10}, {31, 10}}},
 };
 
-class SelectionTest : public WindowTest, public ::testing::WithParamInterface<SelectionCase> {
+// Records the cells the grid names.
+class SelectionFixture : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
@@ -177,6 +178,9 @@ class SelectionTest : public WindowTest, public ::testing::WithParamInterface<Se
 
   std::vector<Cell> m_notified;
 };
+
+class SelectionTest : public SelectionFixture,
+                      public ::testing::WithParamInterface<SelectionCase> {};
 
 TEST_P(SelectionTest, InputNamesTheseCellsAndInvertsThem) {
   const SelectionCase& c = GetParam();
@@ -221,25 +225,37 @@ TEST_F(SelectionTest, TicksCommandsRepaintsAndFocusNameNoCell) {
   EXPECT_TRUE(m_notified.empty());
 }
 
-TEST_F(SelectionTest, CellPressedOnTheCurrentCellShowsOnlyAfterRelease) {
-  // Focused already: focus entering the grid would repaint the current cell.
-  window().Spielfeld->setFocus();
+struct PressCase {
+  const char* name;
+  bool gridFocused;  // before the press
+  Cell cell;
+  Field shownWhilePressed;
+};
+
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+
+const PressCase kPressCases[] = {
+    // Focused already: focus entering the grid would repaint the current cell.
+    {"on the current cell it shows only after the release", true, {0, 0}, Field{}},
+    {"elsewhere it shows at once", false, {6, 4}, Field::withLiving({{6, 4}})},
+};
+
+class PressedCell : public SelectionFixture, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(PressedCell, IsInvertedAtThePressAndShownWhenItIsRepainted) {
+  const PressCase& c = GetParam();
+  if (c.gridFocused) window().Spielfeld->setFocus();
   settle();
-  QTest::mousePress(handle(), Qt::LeftButton, {}, at(0, 0));
+  const Field inverted = Field::withLiving({c.cell});
+  QTest::mousePress(handle(), Qt::LeftButton, {}, at(c.cell.col, c.cell.row));
   settle();
-  EXPECT_EQ(fieldA(), Field::withLiving({{0, 0}}));
-  EXPECT_EQ(fieldIn(screen()), Field{}) << "no repaint while the button is down";
-  QTest::mouseRelease(handle(), Qt::LeftButton, {}, at(0, 0));
+  EXPECT_EQ(fieldA(), inverted);
+  EXPECT_EQ(fieldIn(screen()), c.shownWhilePressed) << "while the button is down";
+  QTest::mouseRelease(handle(), Qt::LeftButton, {}, at(c.cell.col, c.cell.row));
   settle();
-  EXPECT_EQ(fieldIn(screen()), Field::withLiving({{0, 0}}));
+  EXPECT_EQ(fieldIn(screen()), inverted) << "after the release";
 }
 
-TEST_F(SelectionTest, CellPressedElsewhereShowsAtOnce) {
-  settle();
-  QTest::mousePress(handle(), Qt::LeftButton, {}, at(6, 4));
-  settle();
-  EXPECT_EQ(fieldIn(screen()), Field::withLiving({{6, 4}}));
-  QTest::mouseRelease(handle(), Qt::LeftButton, {}, at(6, 4));
-}
+INSTANTIATE_TEST_SUITE_P(Press, PressedCell, ::testing::ValuesIn(kPressCases), caseName<PressCase>);
 
 }  // namespace
