@@ -148,6 +148,26 @@ TEST_F(PaintingTest, GridHasASunkenTwoPixelEdge) {
   EXPECT_EQ(rgb(image, right, 100), 0xFFFFFFu);
   EXPECT_EQ(rgb(image, 100, bottom - 1), 0xE3E3E3u);
   EXPECT_EQ(rgb(image, right - 1, 100), 0xE3E3E3u);
+
+  // Every pixel of both rings: the bottom and right lines run to the corners
+  // over the top and left ones.
+  const auto expected = [&](int x, int y) -> QRgb {
+    if (x == right || y == bottom) return 0xFFFFFF;
+    if (x == 0 || y == 0) return 0xA0A0A0;
+    if (x == right - 1 || y == bottom - 1) return 0xE3E3E3;
+    return 0x696969;
+  };
+  int wrong = 0;
+  for (int y = 0; y <= bottom; ++y) {
+    for (int x = 0; x <= right; ++x) {
+      if (kGridClient.contains(x, y)) continue;
+      if (rgb(image, x, y) != expected(x, y) && ++wrong <= 5) {
+        ADD_FAILURE() << "edge pixel " << x << "," << y << " is " << std::hex << rgb(image, x, y)
+                      << ", expected " << expected(x, y);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(PaintingTest, RepaintNowPaintsEveryCellInsideTheCall) {
