@@ -797,10 +797,10 @@ class ModelTest : public WindowTest, public ::testing::WithParamInterface<std::u
       report << "B: " << life::describeDifference(expected.b, fieldB()) << "\n";
     if (m_named != expected.named)
       report << "named cells " << cells(m_named) << ", expected " << cells(expected.named) << "\n";
-    const QPoint current = window().Spielfeld->currentCell();
-    if (Cell{current.x(), current.y()} != expected.current)
-      report << "current cell " << Cell{current.x(), current.y()} << ", expected "
-             << expected.current << "\n";
+    const QPoint grid = window().Spielfeld->currentCell();
+    const Cell current{grid.x(), grid.y()};
+    if (current != expected.current)
+      report << "current cell " << current << ", expected " << expected.current << "\n";
     QWidget* focus = QApplication::focusWidget();
     if (focus != widgetFor(expected.focus)) {
       report << "focus on " << (focus ? focus->objectName().toStdString() : "nothing")
