@@ -63,8 +63,7 @@ class PlainGrid : public QWidget {
 struct ShownWindow {
   ShownWindow() {
     window.show();
-    exposed = QTest::qWaitForWindowExposed(
-        &window);  // NOLINT(cppcoreguidelines-prefer-member-initializer)
+    exposed = QTest::qWaitForWindowExposed(&window);  // NOLINT(cppcoreguidelines-prefer-member-initializer)
     window.tmrAnimation->setEnabled(false);
     randomField(unitvorla::A);
   }
