@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-wayland libgl-dev libxkbcommon-dev
   libwayland-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev librapidcheck-dev
   clang clang-tidy clang-format
   xvfb xdotool x11-utils x11-apps imagemagick libx11-dev libxtst-dev libxcb1-dev
   fonts-dejavu-core xauth procps

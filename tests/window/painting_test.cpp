@@ -1,5 +1,7 @@
 // Painting the field: every pixel of the grid, and which cells get painted.
 #include <QWindow>
+#include <cstddef>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -8,6 +10,11 @@
 #include "windowfixture.h"
 
 namespace {
+
+using window_layout::cellRect;
+using window_layout::kCells;
+using window_layout::kGrid;
+using window_layout::kGridClient;
 
 constexpr QRgb kBlack = 0x000000;
 constexpr QRgb kWhite = 0xFFFFFF;
@@ -22,21 +29,23 @@ class PaintingTest : public WindowTest {
     stopTimer();
   }
 
-  // Checks every pixel of the grid in image (grid coordinates) against the
-  // living cells; returns the number of mismatching pixels.
-  static int mismatches(const QImage& image, const Cells& living) {
+  // Checks every pixel of the grid's client area in image (grid
+  // coordinates) against the field; returns the number of mismatching pixels.
+  static int mismatches(const QImage& image, const Field& field) {
+    const int width = window_layout::kCellSize.width();
+    const int height = window_layout::kCellSize.height();
     int wrong = 0;
     const QRgb window = kWhite;
-    for (int y = 2; y < 486; ++y) {
-      for (int x = 2; x < 807; ++x) {
-        const int cx = x - 2;
-        const int cy = y - 2;
+    for (int y = kGridClient.top(); y <= kGridClient.bottom(); ++y) {
+      for (int x = kGridClient.left(); x <= kGridClient.right(); ++x) {
+        const int cx = x - kCells.left();
+        const int cy = y - kCells.top();
         QRgb expected = window;
-        if (cx < 800 && cy < 480) {
-          if (cx % 10 == 9 || cy % 20 == 19) {
+        if (kCells.contains(x, y)) {
+          if (cx % width == width - 1 || cy % height == height - 1) {
             expected = kSilver;
           } else {
-            expected = living.contains({cx / 10, cy / 20}) ? kBlack : kWhite;
+            expected = field.at(cx / width, cy / height) ? kBlack : kWhite;
           }
         }
         if (rgb(image, x, y) != expected && ++wrong <= 5) {
@@ -49,85 +58,116 @@ class PaintingTest : public WindowTest {
   }
 };
 
-TEST_F(PaintingTest, FreshFieldIsWhiteWithSilverLines) {
+struct FieldCase {
+  const char* name;
+  Field field;
+  bool repaint;  // set the field and repaint, rather than look at the first paint
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+const FieldCase kFieldCases[] = {
+    {"fresh field is white with silver lines", Field{}, false},
+    {"living cells are black in their top left nine by nineteen",
+     Field::withLiving({{0, 0}, {79, 0}, {0, 23}, {79, 23}, {40, 12}, {41, 12}, {3, 17}}), true},
+};
+
+class FieldPainting : public PaintingTest, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(FieldPainting, EveryPixelOfTheGridShowsTheField) {
+  const FieldCase& c = GetParam();
+  // With the focus on the grid, where the current cell must look like any other.
   window().Spielfeld->setFocus();
-  settle();
-  EXPECT_EQ(mismatches(window().Spielfeld->grab().toImage(), {}), 0);
-  EXPECT_EQ(mismatches(screen(), {}), 0);
+  if (c.repaint) {
+    setFieldA(c.field);
+    window().Spielfeld->repaintNow();
+  } else {
+    settle();
+  }
+  EXPECT_EQ(mismatches(screen(), c.field), 0);
+  EXPECT_EQ(mismatches(window().Spielfeld->grab().toImage(), c.field), 0);
 }
 
-TEST_F(PaintingTest, LivingCellsAreBlackInTheirTopLeftNineByNineteen) {
-  const Cells living = {{0, 0}, {79, 0}, {0, 23}, {79, 23}, {40, 12}, {41, 12}, {3, 17}};
-  setLiving(living);
-  window().Spielfeld->setFocus();  // the current cell looks like any other
-  window().Spielfeld->repaintNow();
-  EXPECT_EQ(mismatches(screen(), living), 0);
-  EXPECT_EQ(mismatches(window().Spielfeld->grab().toImage(), living), 0);
-}
+INSTANTIATE_TEST_SUITE_P(Fields, FieldPainting, ::testing::ValuesIn(kFieldCases),
+                         caseName<FieldCase>);
 
 TEST_F(PaintingTest, EveryRepaintShowsTheFieldAsItIsNow) {
   // Unchanged cells may be skipped by the painting; changed ones never.
   std::mt19937 generator(42);
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE(round);
-    Cells living;
-    const unsigned density = round % 3;  // all dead, sparse, dense
-    for (int col = 0; col < 80; ++col) {
-      for (int row = 0; row < 24; ++row) {
-        if (generator() % 4 < density) living.insert({col, row});
-      }
-    }
-    setLiving(living);
+    const double density = 0.25 * (round % 3);  // all dead, sparse, dense
+    const Field living = life::randomField(generator, density);
+    setFieldA(living);
     window().Spielfeld->repaintNow();
     ASSERT_EQ(mismatches(screen(), living), 0);
   }
   // A partial repaint after the field changed everywhere shows the new
   // state exactly in the cells it touched.
-  setLiving({});
+  setFieldA({});
   window().Spielfeld->repaintNow();
-  setLiving({{5, 3}, {6, 3}, {7, 3}});
-  window().Spielfeld->update(QRect(2 + 50, 2 + 60, 20, 20));
+  setFieldA(Field::withLiving({{5, 3}, {6, 3}, {7, 3}}));
+  window().Spielfeld->update(cellRect(5, 3) | cellRect(6, 3));
   settle();
-  const Cells shown = cellsIn(screen());
-  EXPECT_EQ(shown, (Cells{{5, 3}, {6, 3}}));
+  EXPECT_EQ(fieldIn(screen()), Field::withLiving({{5, 3}, {6, 3}}));
 }
 
 TEST_F(PaintingTest, ChangingTheCellCountRepaintsEverythingAfresh) {
   // A grid of its own: the window's painter knows only the 80 x 24 field.
   DrawGrid grid;
-  grid.setGeometry(0, 0, 809, 488);
-  grid.setColCount(80);
-  grid.setRowCount(24);
-  grid.setDefaultColWidth(10);
-  grid.setDefaultRowHeight(20);
+  grid.setGeometry(kGrid);
+  grid.setColCount(life::kColumns);
+  grid.setRowCount(life::kRows);
+  grid.setDefaultColWidth(window_layout::kCellSize.width());
+  grid.setDefaultRowHeight(window_layout::kCellSize.height());
   QObject::connect(&grid, &DrawGrid::drawCell,
                    [&grid](int col, int row, const QRect& rect, DrawGrid::DrawState) {
                      grid.canvas()->setBrushColor(QColor((col + row) % 3 == 0 ? kBlack : kWhite));
                      grid.canvas()->fillRect(rect);
                    });
-  Cells living;
-  for (int col = 0; col < 80; ++col) {
-    for (int row = 0; row < 24; ++row) {
-      if ((col + row) % 3 == 0) living.insert({col, row});
-    }
+  Field living;
+  for (int col = 0; col < life::kColumns; ++col) {
+    for (int row = 0; row < life::kRows; ++row) living.set(col, row, (col + row) % 3 == 0);
   }
   EXPECT_EQ(mismatches(grid.grab().toImage(), living), 0);
   grid.setColCount(100);  // more cells than before
   (void)grid.grab();
-  grid.setColCount(80);
+  grid.setColCount(life::kColumns);
   EXPECT_EQ(mismatches(grid.grab().toImage(), living), 0);
 }
 
 TEST_F(PaintingTest, GridHasASunkenTwoPixelEdge) {
   const QImage image = window().Spielfeld->grab().toImage();
+  const int right = kGrid.right();
+  const int bottom = kGrid.bottom();
   EXPECT_EQ(rgb(image, 100, 0), 0xA0A0A0u);
   EXPECT_EQ(rgb(image, 0, 100), 0xA0A0A0u);
   EXPECT_EQ(rgb(image, 100, 1), 0x696969u);
   EXPECT_EQ(rgb(image, 1, 100), 0x696969u);
-  EXPECT_EQ(rgb(image, 100, 487), 0xFFFFFFu);
-  EXPECT_EQ(rgb(image, 808, 100), 0xFFFFFFu);
-  EXPECT_EQ(rgb(image, 100, 486), 0xE3E3E3u);
-  EXPECT_EQ(rgb(image, 807, 100), 0xE3E3E3u);
+  EXPECT_EQ(rgb(image, 100, bottom), 0xFFFFFFu);
+  EXPECT_EQ(rgb(image, right, 100), 0xFFFFFFu);
+  EXPECT_EQ(rgb(image, 100, bottom - 1), 0xE3E3E3u);
+  EXPECT_EQ(rgb(image, right - 1, 100), 0xE3E3E3u);
+
+  // Every pixel of both rings: the bottom and right lines run to the corners
+  // over the top and left ones.
+  const auto expected = [&](int x, int y) -> QRgb {
+    if (x == right || y == bottom) return 0xFFFFFF;
+    if (x == 0 || y == 0) return 0xA0A0A0;
+    if (x == right - 1 || y == bottom - 1) return 0xE3E3E3;
+    return 0x696969;
+  };
+  int wrong = 0;
+  for (int y = 0; y <= bottom; ++y) {
+    for (int x = 0; x <= right; ++x) {
+      if (kGridClient.contains(x, y)) continue;
+      if (rgb(image, x, y) != expected(x, y) && ++wrong <= 5) {
+        ADD_FAILURE() << "edge pixel " << x << "," << y << " is " << std::hex << rgb(image, x, y)
+                      << ", expected " << expected(x, y);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(PaintingTest, RepaintNowPaintsEveryCellInsideTheCall) {
@@ -137,26 +177,26 @@ TEST_F(PaintingTest, RepaintNowPaintsEveryCellInsideTheCall) {
                      calls.push_back({{col, row}, rect});
                    });
   window().Spielfeld->repaintNow();
-  ASSERT_EQ(calls.size(), 1920u);
-  for (int i = 0; i < 1920; ++i) {
-    const int col = i % 80;
-    const int row = i / 80;
-    ASSERT_EQ(calls[i].first, Cell(col, row)) << "row by row, each from the left";
-    ASSERT_EQ(calls[i].second, QRect(10 * col, 20 * row, 10, 20));
+  ASSERT_EQ(calls.size(), static_cast<std::size_t>(life::kCells));
+  for (int i = 0; i < life::kCells; ++i) {
+    const Cell cell{i % life::kColumns, i / life::kColumns};
+    ASSERT_EQ(calls[i].first, cell) << "row by row, each from the left";
+    // The painter gets the cell in the grid's client coordinates.
+    ASSERT_EQ(calls[i].second, cellRect(cell.col, cell.row).translated(-kGridClient.topLeft()));
   }
 }
 
 TEST_F(PaintingTest, OnlyCellsTouchingTheDirtyAreaArePainted) {
   settle();
-  Cells painted;
-  QObject::connect(window().Spielfeld, &DrawGrid::drawCell,
-                   [&](int col, int row, const QRect&, DrawGrid::DrawState) {
-                     painted.insert({col, row});
-                   });
-  // Grid pixels 2 + 10*5 + 5 .. + 10 wide: halves of columns 5 and 6, row 3.
-  window().Spielfeld->update(QRect(57, 2 + 60 + 5, 10, 5));
+  Field painted;
+  QObject::connect(
+      window().Spielfeld, &DrawGrid::drawCell,
+      [&](int col, int row, const QRect&, DrawGrid::DrawState) { painted.set(col, row, true); });
+  // The right half of column 5 and the left half of column 6, in row 3.
+  const QRect cell = cellRect(5, 3);
+  window().Spielfeld->update(QRect(cell.center().x() + 1, cell.top() + 5, cell.width(), 5));
   settle();
-  EXPECT_EQ(painted, (Cells{{5, 3}, {6, 3}}));
+  EXPECT_EQ(painted, Field::withLiving({{5, 3}, {6, 3}}));
 }
 
 TEST_F(PaintingTest, RepaintNowDoesNothingWhileHidden) {
