@@ -8,19 +8,25 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <ostream>
 #include <string>
 
+#include "child_process.h"
 #include "iconsizes.h"
+#include "poll.h"
+#include "x11_desktop.h"
+#include "xvfb.h"
 
 QT_BEGIN_NAMESPACE
 // Readable QString values in gtest messages.
@@ -33,40 +39,14 @@ namespace {
 
 const QString kAppId = QStringLiteral(VORLA_APP_ID);
 
-struct ToolRun {
-  int exitCode = -1;  // -1: did not start, crashed or timed out
-  QString output;     // standard output and error
-
-  std::string text() const { return output.toStdString(); }
-};
-
-ToolRun runTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(program, arguments);
-  ToolRun result;
-  if (!process.waitForFinished(60000)) {
-    result.output = program + QStringLiteral(": ") + process.errorString();
-    return result;
-  }
-  result.output = QString::fromLocal8Bit(process.readAll());
-  if (process.exitStatus() == QProcess::NormalExit) {
-    result.exitCode = process.exitCode();
-  }
-  return result;
+// A tool run to its end: how it ended and all it printed.
+x11_test::CommandResult runTool(const QString& program, const QStringList& arguments) {
+  return x11_test::runCommand(QStringList{program} + arguments,
+                              QProcessEnvironment::systemEnvironment(), {},
+                              std::chrono::seconds(60));
 }
 
-// Ends a process with SIGTERM first, so that Xvfb removes its socket and lock.
-void stop(QProcess& process) {
-  if (process.state() == QProcess::NotRunning) {
-    return;
-  }
-  process.terminate();
-  if (!process.waitForFinished(5000)) {
-    process.kill();
-    process.waitForFinished();
-  }
-}
+std::string text(const x11_test::CommandResult& run) { return run.output.toStdString(); }
 
 // Fields of the package's control file, as dpkg-deb reads them.
 
@@ -81,12 +61,14 @@ class ControlFieldTest : public ::testing::TestWithParam<ControlCase> {};
 
 TEST_P(ControlFieldTest, Matches) {
   const ControlCase& c = GetParam();
-  const ToolRun field =
+  const x11_test::CommandResult field =
       runTool(QStringLiteral(DPKG_DEB),
               {QStringLiteral("--field"), QStringLiteral(VORLA_DEB), QLatin1String(c.field)});
-  ASSERT_EQ(field.exitCode, 0) << field.text();
-  EXPECT_TRUE(QRegularExpression(c.pattern).match(field.output.trimmed()).hasMatch())
-      << c.field << ": " << field.text() << " does not match " << c.pattern.toStdString();
+  ASSERT_TRUE(field.succeeded()) << text(field);
+  EXPECT_TRUE(QRegularExpression(c.pattern)
+                  .match(QString::fromLocal8Bit(field.output.trimmed()))
+                  .hasMatch())
+      << c.field << ": " << text(field) << " does not match " << c.pattern.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,9 +87,9 @@ class PackageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid()) << dir_.errorString().toStdString();
-    const ToolRun unpack = runTool(QStringLiteral(DPKG_DEB),
-                                   {QStringLiteral("-x"), QStringLiteral(VORLA_DEB), root()});
-    ASSERT_EQ(unpack.exitCode, 0) << unpack.text();
+    const x11_test::CommandResult unpack = runTool(
+        QStringLiteral(DPKG_DEB), {QStringLiteral("-x"), QStringLiteral(VORLA_DEB), root()});
+    ASSERT_TRUE(unpack.succeeded()) << text(unpack);
   }
 
   QString root() const { return dir_.filePath(QStringLiteral("root")); }
@@ -170,82 +152,43 @@ TEST_F(PackageTest, DesktopEntryStartsTheInstalledProgram) {
 TEST_F(PackageTest, SoftwareCentreCatalogComposesWithTheIcon) {
   const QString data = workPath(QStringLiteral("catalog"));
   const QString icons = workPath(QStringLiteral("icons"));
-  const ToolRun compose = runTool(
+  const x11_test::CommandResult compose = runTool(
       QStringLiteral(APPSTREAMCLI),
       {QStringLiteral("compose"), QStringLiteral("--no-net"), QStringLiteral("--no-color"),
        QStringLiteral("--origin=vorla"), QStringLiteral("--prefix=/usr"),
        QStringLiteral("--data-dir=") + data, QStringLiteral("--icons-dir=") + icons, root()});
-  EXPECT_EQ(compose.exitCode, 0) << compose.text();
-  EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/vorla.xml.gz"))) << compose.text();
+  EXPECT_TRUE(compose.succeeded()) << text(compose);
+  EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/vorla.xml.gz"))) << text(compose);
   EXPECT_TRUE(
       QFileInfo::exists(icons + QStringLiteral("/64x64/") + kAppId + QStringLiteral(".png")))
-      << compose.text();
+      << text(compose);
 }
 
 // The installed program on an X server of its own, without a window manager.
-class InstalledProgramTest : public PackageTest {
- protected:
-  void TearDown() override {
-    stop(program_);
-    stop(xvfb_);
-  }
+TEST_F(PackageTest, InstalledProgramShowsItsWindow) {
+  x11_test::Xvfb xvfb;
+  QString error;
+  ASSERT_TRUE(xvfb.start({}, &error)) << error.toStdString();
+  x11_test::Desktop desktop;
+  ASSERT_TRUE(desktop.open(xvfb.display(), &error)) << error.toStdString();
+  x11_test::ChildProcess program;
+  const QString stderrPath = workPath(QStringLiteral("vorla.stderr"));
+  ASSERT_TRUE(program.start(installed(QStringLiteral("usr/bin/vorla")), {},
+                            x11_test::bareSessionEnvironment(xvfb.display()), stderrPath, &error))
+      << error.toStdString();
 
-  QProcess xvfb_;
-  QProcess program_;
-};
-
-TEST_F(InstalledProgramTest, ShowsItsWindow) {
-  // Xvfb writes its display number to the given descriptor once it accepts
-  // connections.
-  xvfb_.setStandardErrorFile(QProcess::nullDevice());
-  xvfb_.start(QStringLiteral(XVFB),
-              {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-               QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
-               QStringLiteral("tcp")});
-  const QDeadlineTimer xvfbDeadline(20000);
-  while (!xvfb_.canReadLine() && !xvfbDeadline.hasExpired() &&
-         xvfb_.state() != QProcess::NotRunning) {
-    xvfb_.waitForReadyRead(100);
-  }
-  ASSERT_TRUE(xvfb_.canReadLine())
-      << "Xvfb reported no display: " << xvfb_.errorString().toStdString();
-  const QString display = QLatin1Char(':') + QString::fromLatin1(xvfb_.readLine()).trimmed();
-
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("DISPLAY"), display);
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-  program_.setProcessEnvironment(environment);
-  program_.setProcessChannelMode(QProcess::MergedChannels);
-  program_.start(installed(QStringLiteral("usr/bin/vorla")), {});
-  ASSERT_TRUE(program_.waitForStarted()) << program_.errorString().toStdString();
-
-  // A viewable top-level window of this process with the program's caption.
-  QProcess search;
-  search.setProcessEnvironment(environment);
-  const QStringList searchArguments{QStringLiteral("search"),
-                                    QStringLiteral("--all"),
-                                    QStringLiteral("--onlyvisible"),
-                                    QStringLiteral("--pid"),
-                                    QString::number(program_.processId()),
-                                    QStringLiteral("--name"),
-                                    QStringLiteral("^vorla$")};
   bool shown = false;
-  const QDeadlineTimer deadline(20000);
-  while (!shown && !deadline.hasExpired()) {
-    search.start(QStringLiteral(XDOTOOL), searchArguments);
-    shown = search.waitForFinished() && search.exitStatus() == QProcess::NormalExit &&
-            search.exitCode() == 0 && !search.readAllStandardOutput().trimmed().isEmpty();
-    // Also the pause between searches; QProcess notices the end only here.
-    if (!shown && program_.waitForFinished(100)) {
-      break;
-    }
-  }
-  EXPECT_TRUE(shown) << "no window on " << display.toStdString() << "; the program "
-                     << (program_.state() == QProcess::Running
-                             ? std::string("runs")
-                             : "has ended with exit code " + std::to_string(program_.exitCode()))
-                     << ": " << program_.readAll().toStdString();
+  x11_test::pollUntil(QDeadlineTimer(20000), [&] {
+    shown = desktop.findViewableWindow(QStringLiteral("vorla")).has_value();
+    return shown || !program.running();
+  });
+  QFile programStderr(stderrPath);
+  EXPECT_TRUE(shown) << "no window titled \"vorla\" on " << xvfb.display().toStdString()
+                     << "; the program " << (program.running() ? "runs" : "has ended")
+                     << ", its stderr: "
+                     << (programStderr.open(QIODevice::ReadOnly)
+                             ? programStderr.readAll().toStdString()
+                             : std::string());
 }
 
 }  // namespace
