@@ -15,7 +15,6 @@
 #include <iostream>
 #include <utility>
 
-#include "field.h"
 #include "harness.h"
 #include "poll.h"
 

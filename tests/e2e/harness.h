@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "child_process.h"
-#include "field.h"
+#include "life_reference.h"
 #include "screen_layout.h"
 #include "x11_desktop.h"
 #include "xvfb.h"
@@ -29,6 +29,15 @@
 namespace vorla_e2e {
 
 using std::chrono::milliseconds;
+// The field on the screen is held against the tests' own Life reference.
+using life::Cell;
+using life::describeDifference;
+using life::Field;
+using life::generations;
+using life::generationsBetween;
+using life::kColumns;
+using life::kRows;
+using life::nextGeneration;
 using x11_test::Button;
 using x11_test::ChildProcess;
 using x11_test::Desktop;
