@@ -12,15 +12,14 @@ Accelerators::Accelerators(QWidget* window) : QObject(window), m_window(window) 
   qApp->installEventFilter(this);
 }
 
-QAbstractButton* Accelerators::buttonFor(const QKeyEvent* event) const {
+QAbstractButton* Accelerators::buttonFor(QKeyEvent* event) const {
   if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return nullptr;
   if (QAbstractButton* button = buttonForKey(event->key())) return button;
   // A key that types no Latin character, as under a Cyrillic layout: the
   // letter the same physical key carries in a Latin layout.
   if (event->key() < 0x100) return nullptr;
-  for (const int candidate : QKeyMapper::possibleKeys(const_cast<QKeyEvent*>(
-           event))) {  // NOLINT(cppcoreguidelines-pro-type-const-cast): reads only
-    if (QAbstractButton* button = buttonForKey(candidate & ~Qt::KeyboardModifierMask))
+  for (const int candidate : QKeyMapper::possibleKeys(event)) {
+    if (QAbstractButton* button = buttonForKey(QKeyCombination::fromCombined(candidate).key()))
       return button;
   }
   return nullptr;

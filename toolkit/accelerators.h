@@ -23,7 +23,7 @@ class Accelerators : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QAbstractButton* buttonFor(const QKeyEvent* event) const;
+  QAbstractButton* buttonFor(QKeyEvent* event) const;
   QAbstractButton* buttonForKey(int key) const;
 
   QWidget* m_window;

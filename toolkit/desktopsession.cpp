@@ -46,8 +46,7 @@ QByteArray privateRuntimeDirectory() {
   // Empty when TMPDIR names no existing folder: never fall back to the root.
   QString base = QDir::tempPath();
   if (base.isEmpty()) base = QStringLiteral("/tmp");
-  const QByteArray path =
-      QFile::encodeName(base) + "/vorla-runtime-" + QByteArray::number(getuid());
+  QByteArray path = QFile::encodeName(base) + "/vorla-runtime-" + QByteArray::number(getuid());
   ::mkdir(path.constData(), 0700);
   struct stat info {};
   if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||

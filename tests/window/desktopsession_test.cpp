@@ -21,6 +21,9 @@ namespace {
 // Sets environment variables for one test and restores them afterwards.
 class Environment {
  public:
+  Environment() = default;
+  Environment(const Environment&) = delete;
+  Environment& operator=(const Environment&) = delete;
   ~Environment() {
     for (const auto& [name, value] : m_saved) {
       if (value) {
