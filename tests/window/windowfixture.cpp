@@ -96,3 +96,39 @@ Field WindowTest::fieldIn(const QImage& image) {
   }
   return field;
 }
+
+int WindowTest::gridMismatches(const QImage& image, const Field& field) {
+  using window_layout::kCells;
+  using window_layout::kCellSize;
+  using window_layout::kGridClient;
+  constexpr QRgb kBlack = 0x000000;
+  constexpr QRgb kWhite = 0xFFFFFF;
+  constexpr QRgb kSilver = 0xC0C0C0;
+  const int k = qRound(image.devicePixelRatio());
+  int wrong = 0;
+  for (int y = kGridClient.top(); y <= kGridClient.bottom(); ++y) {
+    for (int x = kGridClient.left(); x <= kGridClient.right(); ++x) {
+      const int cx = x - kCells.left();
+      const int cy = y - kCells.top();
+      QRgb expected = kWhite;  // the strips right of and below the cells
+      if (kCells.contains(x, y)) {
+        if (cx % kCellSize.width() == kCellSize.width() - 1 ||
+            cy % kCellSize.height() == kCellSize.height() - 1) {
+          expected = kSilver;
+        } else {
+          expected = field.at(cx / kCellSize.width(), cy / kCellSize.height()) ? kBlack : kWhite;
+        }
+      }
+      for (int dy = 0; dy < k; ++dy) {
+        for (int dx = 0; dx < k; ++dx) {
+          const QRgb seen = image.pixel(x * k + dx, y * k + dy) & 0xFFFFFF;
+          if (seen != expected && ++wrong <= 5) {
+            ADD_FAILURE() << "device pixel " << x * k + dx << "," << y * k + dy << " is "
+                          << std::hex << seen << ", expected " << expected;
+          }
+        }
+      }
+    }
+  }
+  return wrong;
+}

@@ -67,6 +67,11 @@ class WindowTest : public ::testing::Test {
   static void setFieldA(const Field& field);
   // The field as the image shows it (a cell is read at cellPoint).
   static Field fieldIn(const QImage& image);
+  // Checks every pixel of the grid's client area in image (window
+  // coordinates, at the image's device pixel ratio: each logical pixel is
+  // k x k device pixels) against field; returns the number of mismatching
+  // device pixels and reports the first few.
+  static int gridMismatches(const QImage& image, const Field& field);
 
  private:
   std::unique_ptr<TfrmMain> m_window;
