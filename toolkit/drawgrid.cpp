@@ -59,7 +59,25 @@ QRect DrawGrid::cellRect(int col, int row) const {
   return {col * m_colWidth, row * m_rowHeight, m_colWidth, m_rowHeight};
 }
 
-void DrawGrid::repaintNow() { repaint(); }
+void DrawGrid::repaintNow() {
+  if (!showsBuffer()) {
+    // Not on the screen yet: the whole grid is painted when it gets there.
+    repaint();
+    return;
+  }
+  const QRegion changed = paintCells(m_buffer.rect());
+  if (changed.isEmpty()) return;
+  m_bufferCurrent = true;
+  repaint(changed.translated(kEdgeWidth, kEdgeWidth));
+  m_bufferCurrent = false;
+}
+
+bool DrawGrid::showsBuffer() const {
+  // The conditions under which repaint() paints at once; the window is
+  // mapped from its first expose on.
+  return isVisible() && updatesEnabled() && window()->testAttribute(Qt::WA_Mapped) &&
+         m_buffer.size() == clientRect().size();
+}
 
 void DrawGrid::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
@@ -69,7 +87,7 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
   for (const QRect& dirty : event->region()) {
     const QRect area = dirty.translated(-kEdgeWidth, -kEdgeWidth) & client;
     if (area.isEmpty()) continue;
-    paintCells(area);
+    if (!m_bufferCurrent) paintCells(area);
     painter.drawImage(area.topLeft() + QPoint(kEdgeWidth, kEdgeWidth), m_buffer, area);
   }
 }
@@ -104,7 +122,7 @@ void DrawGrid::paintCellLines(const QRect& cell) {
   m_canvas.fillRect(QRect(cell.right(), cell.top(), 1, cell.height()));
 }
 
-void DrawGrid::paintCells(const QRect& dirty) {
+QRegion DrawGrid::paintCells(const QRect& dirty) {
   const QRgb window = palette().color(QPalette::Base).rgb();
   const int cellsRight = m_colCount * m_colWidth;
   const int cellsBottom = m_rowCount * m_rowHeight;
@@ -121,20 +139,27 @@ void DrawGrid::paintCells(const QRect& dirty) {
   const int lastCol = std::min(m_colCount - 1, dirty.right() / m_colWidth);
   const int firstRow = dirty.top() / m_rowHeight;
   const int lastRow = std::min(m_rowCount - 1, dirty.bottom() / m_rowHeight);
+  QRegion changed;
   for (int row = firstRow; row <= lastRow; ++row) {
     for (int col = firstCol; col <= lastCol; ++col) {
       const QRect cell = cellRect(col, row);
       m_canvas.beginCell(row * m_colCount + col, cell, cell & dirty);
       m_canvas.setBrushColor(window);
-      const DrawState state = QPoint(col, row) == m_current ? DrawState(Selected | Focused)
-                                                           : DrawState();
+      const DrawState state =
+          QPoint(col, row) == m_current ? DrawState(Selected | Focused) : DrawState();
       emit drawCell(col, row, cell, state);
       // The line along the bottom and right edge goes over what the cell
       // painter drew; where it drew nothing, the line is still there.
-      if (m_canvas.endCell()) paintCellLines(cell);
+      if (m_canvas.endCell()) {
+        paintCellLines(cell);
+        // Row by row and each row from the left: every cell joins the
+        // region at its end, which QRegion does without a full union.
+        if (m_canvas.cellChanged()) changed += cell & dirty;
+      }
     }
   }
   m_canvas.end();
+  return changed;
 }
 
 QPoint DrawGrid::clientPos(const QPointF& widgetPos) {
@@ -240,14 +265,30 @@ void DrawGrid::keyPressEvent(QKeyEvent* event) {
   const int page = std::max(1, std::min(m_rowCount, clientRect().height() / m_rowHeight) - 1);
   QPoint cell = m_current;
   switch (event->key()) {
-    case Qt::Key_Left: cell.rx() = std::max(0, cell.x() - 1); break;
-    case Qt::Key_Right: cell.rx() = std::min(lastCol, cell.x() + 1); break;
-    case Qt::Key_Up: cell.ry() = std::max(0, cell.y() - 1); break;
-    case Qt::Key_Down: cell.ry() = std::min(lastRow, cell.y() + 1); break;
-    case Qt::Key_PageUp: cell.ry() = std::max(0, cell.y() - page); break;
-    case Qt::Key_PageDown: cell.ry() = std::min(lastRow, cell.y() + page); break;
-    case Qt::Key_Home: (ctrl ? cell.ry() : cell.rx()) = 0; break;
-    case Qt::Key_End: ctrl ? cell.ry() = lastRow : cell.rx() = lastCol; break;
+    case Qt::Key_Left:
+      cell.rx() = std::max(0, cell.x() - 1);
+      break;
+    case Qt::Key_Right:
+      cell.rx() = std::min(lastCol, cell.x() + 1);
+      break;
+    case Qt::Key_Up:
+      cell.ry() = std::max(0, cell.y() - 1);
+      break;
+    case Qt::Key_Down:
+      cell.ry() = std::min(lastRow, cell.y() + 1);
+      break;
+    case Qt::Key_PageUp:
+      cell.ry() = std::max(0, cell.y() - page);
+      break;
+    case Qt::Key_PageDown:
+      cell.ry() = std::min(lastRow, cell.y() + page);
+      break;
+    case Qt::Key_Home:
+      (ctrl ? cell.ry() : cell.rx()) = 0;
+      break;
+    case Qt::Key_End:
+      ctrl ? cell.ry() = lastRow : cell.rx() = lastCol;
+      break;
     default:
       QWidget::keyPressEvent(event);
       return;

@@ -12,7 +12,8 @@ class QImage;
 // fill is limited to the cell being painted by intersecting rectangles and
 // goes straight into the grid's image. The canvas remembers which cells it
 // last filled whole and in which colour, and skips a fill that would not
-// change a pixel, so repainting an unchanged field costs little.
+// change a pixel, so repainting an unchanged field costs little; of a cell
+// it did write, it tells whether the cell's pixels really changed.
 class GridCanvas {
  public:
   QColor brushColor() const { return QColor::fromRgb(m_brush); }
@@ -37,8 +38,14 @@ class GridCanvas {
   // of cell being painted. endCell tells whether any pixel was written.
   void beginCell(int index, const QRect& cell, const QRect& clip);
   bool endCell();
+  // After endCell, and after whatever was drawn over the cell since: whether
+  // any pixel of the painted part differs from what it held at beginCell.
+  bool cellChanged() const;
   // Forgets what every cell shows, for a grid of count cells.
   void forgetCells(int count) { m_cellFills.assign(static_cast<std::size_t>(count), kUnknown); }
+  // Keeps the painted part of the current cell for cellChanged.
+  void keepCellPixels();
+  QRgb* line(int y) const;
 
   QImage* m_image = nullptr;
   QRect m_clip;
@@ -46,6 +53,9 @@ class GridCanvas {
   QRect m_cell;
   int m_cellIndex = -1;
   bool m_cellWritten = false;
+  // The painted part of the cell as it was before its first write.
+  QRect m_keptRect;
+  std::vector<QRgb> m_keptPixels;
   std::vector<QRgb> m_cellFills;  // per cell: its one whole-cell colour, or kUnknown
 };
 

@@ -1,5 +1,9 @@
-// Painting the field: every pixel of the grid, and which cells get painted.
+// Painting the field: every pixel of the grid, which cells get painted, and
+// what a repaint puts on the screen.
+#include <QApplication>
+#include <QPaintEvent>
 #include <QWindow>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -167,5 +171,138 @@ TEST_F(PaintingTest, RepaintNowDoesNothingWhileHidden) {
   window().Spielfeld->repaintNow();
   EXPECT_EQ(calls, 0);
 }
+
+// Records the paint events of every widget: the grid's regions (widget
+// coordinates) and how many paint events the other widgets got.
+class PaintRecorder : public QObject {
+ public:
+  explicit PaintRecorder(const QWidget* grid) : m_grid(grid) {
+    QApplication::instance()->installEventFilter(this);
+  }
+  ~PaintRecorder() override { QApplication::instance()->removeEventFilter(this); }
+  Q_DISABLE_COPY_MOVE(PaintRecorder)
+
+  std::vector<QRegion> gridPaints;
+  int otherPaints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      if (watched == m_grid) {
+        gridPaints.push_back(static_cast<QPaintEvent*>(event)->region());
+      } else {
+        ++otherPaints;
+      }
+    }
+    return false;
+  }
+
+ private:
+  const QWidget* m_grid;
+};
+
+Cells randomCells(unsigned seed) {
+  std::mt19937 generator(seed);
+  Cells cells;
+  for (int col = 0; col < 80; ++col) {
+    for (int row = 0; row < 24; ++row) {
+      if (generator() % 2 == 1) cells.insert({col, row});
+    }
+  }
+  return cells;
+}
+
+Cells allCells() {
+  Cells cells;
+  for (int col = 0; col < 80; ++col)
+    for (int row = 0; row < 24; ++row) cells.insert({col, row});
+  return cells;
+}
+
+struct RepaintCase {
+  const char* name;
+  Cells before;  // shown on the screen
+  Cells after;   // the field when repaintNow runs
+};
+
+void PrintTo(const RepaintCase& c, std::ostream* os) { *os << c.name; }
+
+const RepaintCase kRepaintCases[] = {
+    {"empty field unchanged", {}, {}},
+    {"soup unchanged", randomCells(1), randomCells(1)},
+    {"one cell born", {}, {{5, 3}}},
+    {"one cell dies", {{5, 3}, {40, 12}}, {{40, 12}}},
+    {"cells in the four corners", {{0, 0}}, {{79, 0}, {0, 23}, {79, 23}}},
+    {"a row of neighbours", {{10, 7}, {11, 7}}, {{12, 7}, {13, 7}, {14, 7}, {15, 7}}},
+    {"blinker turns", {{10, 5}, {11, 5}, {12, 5}}, {{11, 4}, {11, 5}, {11, 6}}},
+    {"one soup to another", randomCells(2), randomCells(3)},
+    {"every cell changes", {}, allCells()},
+};
+
+class RepaintNowTest : public PaintingTest, public ::testing::WithParamInterface<RepaintCase> {};
+
+// A repaint paints every cell but sends to the screen only the cells whose
+// pixels changed, and those exactly as the field shows them now.
+TEST_P(RepaintNowTest, SendsExactlyTheChangedCells) {
+  const RepaintCase& c = GetParam();
+  DrawGrid* grid = window().Spielfeld;
+  setLiving(c.before);
+  grid->repaintNow();
+  settle();
+  ASSERT_EQ(mismatches(screen(), c.before), 0);
+
+  QRegion expected;
+  for (int col = 0; col < 80; ++col) {
+    for (int row = 0; row < 24; ++row) {
+      if (c.before.contains({col, row}) != c.after.contains({col, row}))
+        expected += QRect(2 + 10 * col, 2 + 20 * row, 10, 20);
+    }
+  }
+  setLiving(c.after);
+  int cellsPainted = 0;
+  QObject::connect(grid, &DrawGrid::drawCell,
+                   [&](int, int, const QRect&, DrawGrid::DrawState) { ++cellsPainted; });
+  PaintRecorder recorder(grid);
+  grid->repaintNow();
+  EXPECT_EQ(cellsPainted, 1920);
+  if (expected.isEmpty()) {
+    EXPECT_TRUE(recorder.gridPaints.empty()) << "nothing changed, nothing is painted";
+  } else {
+    ASSERT_EQ(recorder.gridPaints.size(), 1u) << "one paint, inside the call";
+    const QRegion sent = recorder.gridPaints.front();
+    EXPECT_TRUE((sent ^ expected).isEmpty())
+        << "sent " << sent.rectCount() << " rectangles bounded by " << sent.boundingRect().x()
+        << "," << sent.boundingRect().y() << " " << sent.boundingRect().width() << "x"
+        << sent.boundingRect().height();
+  }
+  EXPECT_EQ(mismatches(screen(), c.after), 0);
+  settle();
+  EXPECT_EQ(recorder.gridPaints.size(), expected.isEmpty() ? 0u : 1u) << "and nothing later";
+  EXPECT_EQ(recorder.otherPaints, 0);
+  EXPECT_EQ(mismatches(screen(), c.after), 0);
+}
+
+// Cells painted in parts are painted whole by the next repaint; where that
+// leaves their pixels as they were, nothing goes to the screen.
+TEST_F(PaintingTest, CellsRepaintedWholeWithTheirOldPixelsAreNotSent) {
+  DrawGrid* grid = window().Spielfeld;
+  const Cells living = {{5, 3}, {40, 12}};
+  setLiving(living);
+  grid->repaintNow();
+  settle();
+  // Halves of cells (5, 3) and (6, 3), then a rectangle across four cells.
+  grid->update(QRect(57, 2 + 60 + 5, 10, 5));
+  settle();
+  grid->update(QRect(2 + 395, 2 + 235, 10, 10));
+  settle();
+  PaintRecorder recorder(grid);
+  grid->repaintNow();
+  settle();
+  EXPECT_TRUE(recorder.gridPaints.empty());
+  EXPECT_EQ(mismatches(screen(), living), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, RepaintNowTest, ::testing::ValuesIn(kRepaintCases),
+                         caseName<RepaintCase>);
 
 }  // namespace
