@@ -2,7 +2,10 @@
 // what a repaint puts on the screen.
 #include <QApplication>
 #include <QPaintEvent>
+#include <QScreen>
+#include <QTest>
 #include <QWindow>
+#include <map>
 #include <ostream>
 #include <random>
 #include <vector>
@@ -300,6 +303,50 @@ TEST_F(PaintingTest, CellsRepaintedWholeWithTheirOldPixelsAreNotSent) {
   settle();
   EXPECT_TRUE(recorder.gridPaints.empty());
   EXPECT_EQ(mismatches(screen(), living), 0);
+}
+
+// What counts is the pixels, not the fills: a cell painter that draws a
+// white cell with one black dot, wherever dots[cell] says.
+TEST_F(PaintingTest, CellsWhoseDetailMovesAreSentAndNoOthers) {
+  DrawGrid grid;
+  grid.setGeometry(0, 0, 809, 488);
+  grid.setColCount(80);
+  grid.setRowCount(24);
+  grid.setDefaultColWidth(10);
+  grid.setDefaultRowHeight(20);
+  std::map<Cell, QPoint> dots = {{{3, 2}, {0, 0}}, {{4, 2}, {8, 18}}, {{60, 20}, {4, 9}}};
+  QObject::connect(&grid, &DrawGrid::drawCell,
+                   [&](int col, int row, const QRect& rect, DrawGrid::DrawState) {
+                     grid.canvas()->setBrushColor(QColor(kWhite));
+                     grid.canvas()->fillRect(rect);
+                     const auto dot = dots.find({col, row});
+                     if (dot == dots.end()) return;
+                     grid.canvas()->setBrushColor(QColor(kBlack));
+                     grid.canvas()->fillRect(QRect(rect.topLeft() + dot->second, QSize(1, 1)));
+                   });
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  grid.repaintNow();
+  settle();
+
+  PaintRecorder recorder(&grid);
+  grid.repaintNow();  // every dotted cell painted afresh the same
+  EXPECT_TRUE(recorder.gridPaints.empty());
+  dots[{3, 2}] = {8, 0};   // the dot moves along the cell's top line
+  dots[{4, 2}] = {8, 17};  // and up by one pixel
+  grid.repaintNow();
+  ASSERT_EQ(recorder.gridPaints.size(), 1u);
+  const QRegion expected = QRect(2 + 30, 2 + 40, 20, 20);
+  EXPECT_TRUE((recorder.gridPaints.front() ^ expected).isEmpty());
+
+  const QImage shown = grid.screen()->grabWindow(grid.winId()).toImage();
+  for (const auto& [cell, dot] : dots) {
+    const QPoint at = QPoint(2 + 10 * cell.first, 2 + 20 * cell.second) + dot;
+    EXPECT_EQ(rgb(shown, at.x(), at.y()), kBlack) << cell.first << "," << cell.second;
+    EXPECT_EQ(rgb(shown, at.x() - 1 + (dot.x() == 0 ? 2 : 0), at.y()), kWhite);
+  }
+  EXPECT_EQ(rgb(shown, 2 + 30, 2 + 40), kWhite) << "where the dot was";
+  EXPECT_EQ(rgb(shown, 2 + 48, 2 + 58), kWhite) << "where the other dot was";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, RepaintNowTest, ::testing::ValuesIn(kRepaintCases),
