@@ -143,7 +143,7 @@ QRegion DrawGrid::paintCells(const QRect& dirty) {
   for (int row = firstRow; row <= lastRow; ++row) {
     for (int col = firstCol; col <= lastCol; ++col) {
       const QRect cell = cellRect(col, row);
-      m_canvas.beginCell(row * m_colCount + col, cell, cell & dirty);
+      m_canvas.beginCell(row * m_colCount + col, cell, dirty);
       m_canvas.setBrushColor(window);
       const DrawState state =
           QPoint(col, row) == m_current ? DrawState(Selected | Focused) : DrawState();

@@ -3,8 +3,30 @@
 #include <QImage>
 #include <algorithm>
 
+namespace {
+
+// The same as a & b, inline: it runs for every fill of every cell.
+QRect intersection(const QRect& a, const QRect& b) {
+  return {QPoint(std::max(a.left(), b.left()), std::max(a.top(), b.top())),
+          QPoint(std::min(a.right(), b.right()), std::min(a.bottom(), b.bottom()))};
+}
+
+}  // namespace
+
+void GridCanvas::begin(QImage* image) {
+  m_image = image;
+  m_bits = image->bits();
+  m_stride = image->bytesPerLine();
+  m_imageRect = image->rect();
+}
+
+void GridCanvas::setClipRect(const QRect& clip) {
+  m_clip = intersection(clip, m_imageRect);
+  m_cellIndex = -1;
+}
+
 void GridCanvas::beginCell(int index, const QRect& cell, const QRect& clip) {
-  m_clip = clip;
+  m_clip = intersection(intersection(cell, clip), m_imageRect);
   m_cell = cell;
   m_cellIndex = index;
   m_cellWritten = false;
@@ -17,7 +39,7 @@ bool GridCanvas::endCell() {
 
 void GridCanvas::fillRect(const QRect& rect) {
   if (m_image == nullptr) return;
-  const QRect visible = rect & m_clip & m_image->rect();
+  const QRect visible = intersection(rect, m_clip);
   if (visible.isEmpty()) return;
   if (m_cellIndex >= 0) {
     QRgb& shown = m_cellFills[static_cast<std::size_t>(m_cellIndex)];
@@ -43,7 +65,7 @@ bool GridCanvas::cellChanged() const {
 }
 
 void GridCanvas::keepCellPixels() {
-  m_keptRect = m_cell & m_clip & m_image->rect();
+  m_keptRect = m_clip;
   m_keptPixels.resize(static_cast<std::size_t>(m_keptRect.width()) *
                       static_cast<std::size_t>(m_keptRect.height()));
   auto kept = m_keptPixels.begin();
@@ -51,11 +73,4 @@ void GridCanvas::keepCellPixels() {
     const QRgb* const from = line(y) + m_keptRect.left();
     kept = std::copy(from, from + m_keptRect.width(), kept);
   }
-}
-
-QRgb* GridCanvas::line(int y) const {
-  // An RGB32 line is an array of QRgb.
-  return reinterpret_cast<QRgb*>(
-      m_image->bits() +
-      y * m_image->bytesPerLine());  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
 }

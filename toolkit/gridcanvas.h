@@ -28,14 +28,11 @@ class GridCanvas {
   friend class DrawGrid;
   static constexpr QRgb kUnknown = 0;  // never a brush: brushes are opaque
 
-  void begin(QImage* image) { m_image = image; }
+  void begin(QImage* image);
   void end() { m_image = nullptr; }
-  void setClipRect(const QRect& clip) {
-    m_clip = clip;
-    m_cellIndex = -1;
-  }
-  // Fills between beginCell and endCell belong to one cell: clip is the part
-  // of cell being painted. endCell tells whether any pixel was written.
+  void setClipRect(const QRect& clip);
+  // Fills between beginCell and endCell belong to one cell: the part of cell
+  // inside clip is painted. endCell tells whether any pixel was written.
   void beginCell(int index, const QRect& cell, const QRect& clip);
   bool endCell();
   // After endCell, and after whatever was drawn over the cell since: whether
@@ -45,10 +42,19 @@ class GridCanvas {
   void forgetCells(int count) { m_cellFills.assign(static_cast<std::size_t>(count), kUnknown); }
   // Keeps the painted part of the current cell for cellChanged.
   void keepCellPixels();
-  QRgb* line(int y) const;
+  // Line y of the image: an RGB32 line is an array of QRgb.
+  QRgb* line(int y) const {
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
+    return reinterpret_cast<QRgb*>(m_bits + y * m_stride);
+  }
 
   QImage* m_image = nullptr;
-  QRect m_clip;
+  // The image's pixels, taken once per paint: QImage::bits() checks for
+  // sharing on every call.
+  uchar* m_bits = nullptr;
+  qsizetype m_stride = 0;
+  QRect m_imageRect;
+  QRect m_clip;  // always inside m_imageRect
   QRgb m_brush = 0xFFFFFFFFU;
   QRect m_cell;
   int m_cellIndex = -1;
