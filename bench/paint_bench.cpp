@@ -28,6 +28,7 @@
 #include "UMain.h"
 #include "toolkit/intervaltimer.h"
 #include "unitvorla.h"
+#include "window_layout.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ class PlainGrid : public QWidget {
  public:
   PlainGrid() {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFixedSize(809, 488);
+    setFixedSize(window_layout::kGrid.size());
   }
 
  protected:
@@ -65,10 +66,10 @@ class PlainGrid : public QWidget {
     const QColor line(0xC0C0C0);
     for (int row = 0; row < unitvorla::Zeilen; ++row) {
       for (int col = 0; col < unitvorla::Spalten; ++col) {
-        const QRect cell(2 + 10 * col, 2 + 20 * row, 10, 20);
+        const QRect cell = window_layout::cellRect(col, row);
         painter.fillRect(cell, unitvorla::A(col + 1, row + 1) ? Qt::black : Qt::white);
-        painter.fillRect(cell.left(), cell.bottom(), 10, 1, line);
-        painter.fillRect(cell.right(), cell.top(), 1, 20, line);
+        painter.fillRect(cell.left(), cell.bottom(), cell.width(), 1, line);
+        painter.fillRect(cell.right(), cell.top(), 1, cell.height(), line);
       }
     }
   }

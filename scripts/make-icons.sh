@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the application icon from resources/icons/vorla.svg into
-#   resources/icons/vorla-{16,32,48,64,128,256}.png   (Qt resources, hicolor theme)
-#   resources/icons/vorla.ico                         (Windows, all six sizes)
+#   resources/icons/vorla-<size>.png   (Qt resources, hicolor theme)
+#   resources/icons/vorla.ico          (Windows, every size)
+# for each size in VORLA_ICON_SIZES, read from resources/CMakeLists.txt.
 # The generated files are committed, so building never needs this script; run it
 # again after changing the SVG and commit the results.
 #
@@ -16,7 +17,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 icons=resources/icons
 svg=$icons/vorla.svg
-sizes=(16 32 48 64 128 256)
+read -ra sizes < <(sed -n 's/^set_property(GLOBAL PROPERTY VORLA_ICON_SIZES \(.*\))$/\1/p' \
+  resources/CMakeLists.txt)
+if ((${#sizes[@]} == 0)); then
+  echo "make-icons: no VORLA_ICON_SIZES line in resources/CMakeLists.txt" >&2
+  exit 1
+fi
 # Colours used by the artwork: frame, lines, empty cells, living cells.
 expected_colours=4
 
@@ -37,6 +43,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 pngs=()
+expected_frames=
 for size in "${sizes[@]}"; do
   if ((size % 16 != 0)); then
     echo "make-icons: $size is not a multiple of 16; the artwork would blur" >&2
@@ -59,13 +66,14 @@ for size in "${sizes[@]}"; do
     exit 1
   fi
   pngs+=("$out")
+  expected_frames+="${size}x${size} "
   echo "make-icons: wrote $out"
 done
 
 "$CONVERT" "${pngs[@]}" "$icons/vorla.ico"
 frames=$("$CONVERT" "$icons/vorla.ico" -format '%wx%h ' info:)
-if [[ $frames != "16x16 32x32 48x48 64x64 128x128 256x256 " ]]; then
-  echo "make-icons: $icons/vorla.ico holds '$frames'" >&2
+if [[ $frames != "$expected_frames" ]]; then
+  echo "make-icons: $icons/vorla.ico holds '$frames', expected '$expected_frames'" >&2
   exit 1
 fi
 echo "make-icons: wrote $icons/vorla.ico ($frames)"

@@ -6,11 +6,15 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-wayland libgl-dev libxkbcommon-dev
+  libwayland-dev
+  libgtest-dev libgmock-dev libbenchmark-dev librapidcheck-dev
   clang clang-tidy clang-format
   xvfb xdotool x11-utils x11-apps imagemagick libx11-dev libxtst-dev libxcb1-dev
   fonts-dejavu-core xauth procps
+  x11-xserver-utils x11-xkb-utils openbox weston xwayland
+  desktop-file-utils appstream appstream-compose llvm
+  dpkg-dev file lintian
 )
 
 missing=()

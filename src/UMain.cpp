@@ -2,6 +2,7 @@
 
 #include <QIcon>
 
+#include "iconsizes.h"
 #include "toolkit/intervaltimer.h"
 #include "ui_UMain.h"
 #include "unitvorla.h"

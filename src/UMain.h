@@ -21,7 +21,6 @@ class TfrmMain : public DialogForm {
   static constexpr int kAnimationInterval = 40;  // ms
   static constexpr QRgb kLivingColor = 0x000000;
   static constexpr QRgb kDeadColor = 0xFFFFFF;
-  static constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
   explicit TfrmMain(QWidget* parent = nullptr);
   ~TfrmMain() override;

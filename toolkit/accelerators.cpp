@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+// Qt's key mapper knows which Latin letter the physical key carries in the
+// keymap's first Latin layout, as its shortcuts use; nothing public says so.
+#include <QtGui/private/qkeymapper_p.h>
 
 Accelerators::Accelerators(QWidget* window) : QObject(window), m_window(window) {
   qApp->installEventFilter(this);
@@ -11,7 +14,19 @@ Accelerators::Accelerators(QWidget* window) : QObject(window), m_window(window) 
 
 QAbstractButton* Accelerators::buttonFor(const QKeyEvent* event) const {
   if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return nullptr;
-  const int key = event->key();
+  if (QAbstractButton* button = buttonForKey(event->key())) return button;
+  // A key that types no Latin character, as under a Cyrillic layout: the
+  // letter the same physical key carries in a Latin layout.
+  if (event->key() < 0x100) return nullptr;
+  for (const int candidate : QKeyMapper::possibleKeys(const_cast<QKeyEvent*>(
+           event))) {  // NOLINT(cppcoreguidelines-pro-type-const-cast): reads only
+    if (QAbstractButton* button = buttonForKey(candidate & ~Qt::KeyboardModifierMask))
+      return button;
+  }
+  return nullptr;
+}
+
+QAbstractButton* Accelerators::buttonForKey(int key) const {
   if (key == 0 || key >= Qt::Key_Escape) return nullptr;
   for (QAbstractButton* button : m_window->findChildren<QAbstractButton*>()) {
     const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());

@@ -9,7 +9,9 @@ class QWidget;
 
 // Makes the "&" letter of each button caption in one window click that
 // button, with or without Alt and in either case, whichever of the window's
-// widgets has the focus, at once and without moving the focus. Installed on
+// widgets has the focus, at once and without moving the focus. Under a
+// layout without these letters (Cyrillic, say) the physical key that carries
+// the letter in the keymap's first Latin layout clicks it. Installed on
 // the application, since letters must not reach the focus widget first.
 class Accelerators : public QObject {
   Q_OBJECT
@@ -22,6 +24,7 @@ class Accelerators : public QObject {
 
  private:
   QAbstractButton* buttonFor(const QKeyEvent* event) const;
+  QAbstractButton* buttonForKey(int key) const;
 
   QWidget* m_window;
 };

@@ -1,9 +1,11 @@
 #include "drawgrid.h"
 
+#include <qdrawutil.h>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -15,6 +17,19 @@ constexpr QRgb kEdgeShadow = 0xA0A0A0;
 constexpr QRgb kEdgeHighlight = 0xFFFFFF;
 constexpr QRgb kEdgeDarkShadow = 0x696969;
 constexpr QRgb kEdgeLight = 0xE3E3E3;
+
+// The edge's colours where a sunken qDrawWinPanel looks for them.
+const QPalette& edgePalette() {
+  static const QPalette palette = [] {
+    QPalette p;
+    p.setColor(QPalette::Dark, QColor(kEdgeShadow));
+    p.setColor(QPalette::Light, QColor(kEdgeHighlight));
+    p.setColor(QPalette::Shadow, QColor(kEdgeDarkShadow));
+    p.setColor(QPalette::Midlight, QColor(kEdgeLight));
+    return p;
+  }();
+  return palette;
+}
 
 constexpr int kWheelStep = 120;  // QWheelEvent::angleDelta() of one notch
 
@@ -28,26 +43,27 @@ DrawGrid::DrawGrid(QWidget* parent) : QWidget(parent) {
 void DrawGrid::setColCount(int count) {
   m_colCount = std::max(1, count);
   m_current.setX(std::min(m_current.x(), m_colCount - 1));
-  m_buffer = QImage();  // the cells moved: paint them all afresh
-  update();
+  cellsMoved();
 }
 
 void DrawGrid::setRowCount(int count) {
   m_rowCount = std::max(1, count);
   m_current.setY(std::min(m_current.y(), m_rowCount - 1));
-  m_buffer = QImage();  // the cells moved: paint them all afresh
-  update();
+  cellsMoved();
 }
 
 void DrawGrid::setDefaultColWidth(int width) {
   m_colWidth = std::max(1, width);
-  m_buffer = QImage();  // the cells moved: paint them all afresh
-  update();
+  cellsMoved();
 }
 
 void DrawGrid::setDefaultRowHeight(int height) {
   m_rowHeight = std::max(1, height);
-  m_buffer = QImage();  // the cells moved: paint them all afresh
+  cellsMoved();
+}
+
+void DrawGrid::cellsMoved() {
+  m_buffer = QImage();  // nothing painted so far is in its place: paint all afresh
   update();
 }
 
@@ -81,7 +97,8 @@ bool DrawGrid::showsBuffer() const {
 
 void DrawGrid::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  paintEdge(painter);
+  // The repaints of changed cells lie inside the edge.
+  if (!clientRect().contains(event->rect())) paintEdge(painter);
   const QRect client(QPoint(0, 0), clientRect().size());
   if (m_buffer.size() != client.size()) resetBuffer(client.size());  // also after a null reset
   for (const QRect& dirty : event->region()) {
@@ -93,16 +110,7 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
 }
 
 void DrawGrid::paintEdge(QPainter& painter) {
-  const int w = width();
-  const int h = height();
-  painter.fillRect(0, 0, w - 1, 1, QColor(kEdgeShadow));
-  painter.fillRect(0, 0, 1, h - 1, QColor(kEdgeShadow));
-  painter.fillRect(0, h - 1, w, 1, QColor(kEdgeHighlight));
-  painter.fillRect(w - 1, 0, 1, h, QColor(kEdgeHighlight));
-  painter.fillRect(1, 1, w - 3, 1, QColor(kEdgeDarkShadow));
-  painter.fillRect(1, 1, 1, h - 3, QColor(kEdgeDarkShadow));
-  painter.fillRect(1, h - 2, w - 2, 1, QColor(kEdgeLight));
-  painter.fillRect(w - 2, 1, 1, h - 2, QColor(kEdgeLight));
+  qDrawWinPanel(&painter, rect(), edgePalette(), true);
 }
 
 void DrawGrid::resetBuffer(const QSize& size) {

@@ -72,6 +72,8 @@ class DrawGrid : public QWidget {
  private:
   enum class Repaint { Cells, Range };
 
+  // The cell geometry changed: everything is painted afresh.
+  void cellsMoved();
   void paintEdge(QPainter& painter);
   // Paints the cells touching dirty (client coordinates) into m_buffer;
   // returns the cells whose pixels changed.

@@ -4,30 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <random>
-#include <utility>
 #include <vector>
 
-#include "life_oracle.h"
+#include "life_reference.h"
+#include "raum_field.h"
 #include "unitvorla.h"
 
 namespace automaton_test {
 
-// A cell as [column, row], 1-based like the automaton.
-using Cell = std::pair<int, int>;
-using Cells = std::vector<Cell>;
-
-inline Cells Sorted(Cells cells) {
-  std::sort(cells.begin(), cells.end());
-  return cells;
-}
-
-inline unitvorla::Raum FieldOf(const Cells& living) {
-  unitvorla::Raum r{};
-  for (const auto& [x, y] : living) r(x, y) = true;
-  return r;
-}
+// Fields are compared as the reference's fields, cells named 0-based as the
+// grid shows them.
+using life::Cell;
+using life::Field;
+using raum_field::fieldOf;
+using raum_field::raumOf;
 
 inline unitvorla::Raum Filled(bool living) {
   unitvorla::Raum r{};
@@ -36,49 +26,11 @@ inline unitvorla::Raum Filled(bool living) {
   return r;
 }
 
-// Living cells, sorted by column, then row.
-inline Cells LivingCells(const unitvorla::Raum& r) {
-  Cells cells;
-  for (int x = 1; x <= unitvorla::Spalten; ++x) {
-    for (int y = 1; y <= unitvorla::Zeilen; ++y)
-      if (r(x, y)) cells.emplace_back(x, y);
-  }
-  return cells;
-}
-
-inline Cells LivingCells(const life_oracle::Grid& g) {
-  Cells cells;
-  for (int column = 0; column < life_oracle::kWidth; ++column) {
-    for (int row = 0; row < life_oracle::kHeight; ++row)
-      if (g[row][column]) cells.emplace_back(column + 1, row + 1);
-  }
-  return cells;
-}
-
-inline life_oracle::Grid GridOf(const Cells& living) {
-  life_oracle::Grid g{};
-  for (const auto& [x, y] : living) g[y - 1][x - 1] = true;
-  return g;
-}
-
 inline unitvorla::Raum Inverted(const unitvorla::Raum& r) {
   unitvorla::Raum inverted{};
   for (int x = 1; x <= unitvorla::Spalten; ++x)
     for (int y = 1; y <= unitvorla::Zeilen; ++y) inverted(x, y) = !r(x, y);
   return inverted;
-}
-
-inline bool SameField(const unitvorla::Raum& a, const unitvorla::Raum& b) {
-  return LivingCells(a) == LivingCells(b);
-}
-
-// A field in which each cell lives with the given probability.
-inline unitvorla::Raum RandomField(std::mt19937& rng, double density) {
-  std::bernoulli_distribution living(density);
-  unitvorla::Raum r{};
-  for (int y = 1; y <= unitvorla::Zeilen; ++y)
-    for (int x = 1; x <= unitvorla::Spalten; ++x) r(x, y) = living(rng);
-  return r;
 }
 
 // The nodes of a ring in the order that N leads from the head, at most

@@ -77,7 +77,7 @@ using StepMemory = Automaton;
 
 TEST_F(StepMemory, SpielAllocatesNothing) {
   std::mt19937 rng(4711);
-  unitvorla::A = RandomField(rng, 0.4);
+  unitvorla::A = raumOf(life::randomField(rng, 0.4));
   alloc_counter::Recording recording;
   for (int generation = 0; generation < 10; ++generation) {
     unitvorla::Spiel(unitvorla::A, unitvorla::B);

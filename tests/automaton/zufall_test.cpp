@@ -1,4 +1,5 @@
-// The random fill, with the tick source replaced by a fixed value.
+// The random fill, with the tick source replaced by a fixed value, against
+// the reference's fill.
 #include <cstdint>
 #include <random>
 
@@ -14,20 +15,6 @@ using unitvorla::Raum;
 std::uint32_t fixed_tick = 0;
 std::uint32_t FixedTick() { return fixed_tick; }
 
-// What a fill seeded with `seed` must give: cell [x, y] takes output number
-// 80 * (y - 1) + x (counted from 1) and lives when it is below 2^31.
-Raum ExpectedFill(std::uint32_t seed) {
-  std::mt19937 reference(seed);
-  Raum r{};
-  for (int k = 1; k <= 1920; ++k) {
-    const std::uint32_t output = reference();
-    const int x = (k - 1) % 80 + 1;
-    const int y = (k - 1) / 80 + 1;
-    r(x, y) = output < 0x80000000U;
-  }
-  return r;
-}
-
 class ZufallTest : public Automaton {
  protected:
   void SetUp() override {
@@ -41,7 +28,7 @@ TEST_F(ZufallTest, CellTakesItsOutputOfTheGeneratorSeededWithTheTick) {
     SCOPED_TRACE(testing::Message() << "tick " << seed);
     fixed_tick = seed;
     unitvorla::Zufall(A);
-    EXPECT_EQ(LivingCells(A), LivingCells(ExpectedFill(seed)));
+    EXPECT_EQ(fieldOf(A), life::randomFill(seed));
     // The fill draws from the process-wide generator: exactly 1,920 outputs.
     std::mt19937 reference(seed);
     reference.discard(1920);
@@ -53,7 +40,7 @@ TEST_F(ZufallTest, CellTakesItsOutputOfTheGeneratorSeededWithTheTick) {
 TEST_F(ZufallTest, WritesEveryCellAndTouchesNothingElse) {
   fixed_tick = 123456;
   std::mt19937 rng(99);
-  const Raum other = RandomField(rng, 0.5);
+  const Raum other = raumOf(life::randomField(rng, 0.5));
   B = other;
   unitvorla::X = NodeAt(unitvorla::XA, 17);
   unitvorla::Y = NodeAt(unitvorla::YA, 5);
@@ -64,9 +51,9 @@ TEST_F(ZufallTest, WritesEveryCellAndTouchesNothingElse) {
   const Raum from_living = A;
   A = Filled(false);
   unitvorla::Zufall(A);
-  EXPECT_EQ(LivingCells(A), LivingCells(from_living));
+  EXPECT_EQ(fieldOf(A), fieldOf(from_living));
 
-  EXPECT_EQ(LivingCells(B), LivingCells(other)) << "Zufall changed the other field";
+  EXPECT_EQ(fieldOf(B), fieldOf(other)) << "Zufall changed the other field";
   EXPECT_EQ(unitvorla::X, NodeAt(unitvorla::XA, 17)) << "Zufall moved the column cursor";
   EXPECT_EQ(unitvorla::Y, NodeAt(unitvorla::YA, 5)) << "Zufall moved the row cursor";
 }
@@ -79,7 +66,7 @@ TEST_F(ZufallTest, SameTickGivesSameFieldWhateverWasDrawnInBetween) {
   for (int k = 0; k < 777; ++k) shared();
   A = Inverted(first);
   unitvorla::Zufall(A);
-  EXPECT_EQ(LivingCells(A), LivingCells(first));
+  EXPECT_EQ(fieldOf(A), fieldOf(first));
 }
 
 TEST_F(ZufallTest, DifferentTicksGiveDifferentFields) {
@@ -88,7 +75,7 @@ TEST_F(ZufallTest, DifferentTicksGiveDifferentFields) {
   const Raum at_1000 = A;
   fixed_tick = 1001;
   unitvorla::Zufall(A);
-  EXPECT_NE(LivingCells(A), LivingCells(at_1000));
+  EXPECT_NE(fieldOf(A), fieldOf(at_1000));
 }
 
 }  // namespace

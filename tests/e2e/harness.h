@@ -1,16 +1,17 @@
 // Drives the real vorla program on a private Xvfb server: starts the server
-// and the program, sends real input through XTest and reads the screen back.
-//
-// Screen facts the tests rely on (no window manager, so no frame): the
-// window's client area is 1236 x 621 at 413,201; the grid's client area starts
-// 2 pixels into it and is 805 x 484; cell (c, r) has its top-left pixel at grid
-// client (10c, 20r), a 9 x 19 black or white body, a silver right column and
-// a silver bottom row.
+// and the program, sends real input through XTest and reads the field back
+// from the screen. Where the window and its cells lie on the screen comes
+// from the shared ScreenLayout (tests/support/screen_layout.h).
 #ifndef VORLA_E2E_HARNESS_H
 #define VORLA_E2E_HARNESS_H
 
 #include <gtest/gtest.h>
-#include <sys/types.h>
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdint>
@@ -19,98 +20,42 @@
 #include <string>
 #include <vector>
 
-#include "field.h"
-
-// Xlib types, kept out of the tests' way.
-struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name
+#include "child_process.h"
+#include "life_reference.h"
+#include "screen_layout.h"
+#include "x11_desktop.h"
+#include "xvfb.h"
 
 namespace vorla_e2e {
 
 using std::chrono::milliseconds;
-using XWindow = unsigned long;
-using XKeySym = unsigned long;
+// The field on the screen is held against the tests' own Life reference.
+using life::Cell;
+using life::describeDifference;
+using life::Field;
+using life::generations;
+using life::generationsBetween;
+using life::kColumns;
+using life::kRows;
+using life::nextGeneration;
+using x11_test::Button;
+using x11_test::ChildProcess;
+using x11_test::Desktop;
+using x11_test::kAlt;
+using x11_test::kControl;
+using x11_test::kNoModifier;
+using x11_test::kShift;
+using x11_test::ScreenLayout;
+using x11_test::Screenshot;
+using x11_test::XKeySym;
+using x11_test::XWindow;
 
-// Window layout on the screen.
-inline constexpr int kWindowX = 413;
-inline constexpr int kWindowY = 201;
-inline constexpr int kClientWidth = 1236;
-inline constexpr int kClientHeight = 621;
-inline constexpr int kGridEdge = 2;                  // the grid's sunken edge
-inline constexpr int kGridX = kWindowX + kGridEdge;  // screen x of grid client (0,0)
-inline constexpr int kGridY = kWindowY + kGridEdge;
-inline constexpr int kGridClientWidth = 805;
-inline constexpr int kGridClientHeight = 484;
-inline constexpr int kGridWidth = 809;  // with its edge
-inline constexpr int kGridHeight = 488;
-inline constexpr int kPanelY = 569;  // client y of the button panel
+inline constexpr std::uint32_t kBlack = ScreenLayout::kBlack;
+inline constexpr std::uint32_t kWhite = ScreenLayout::kWhite;
+inline constexpr std::uint32_t kSilver = ScreenLayout::kSilver;
 
-inline constexpr std::uint32_t kBlack = 0x000000;
-inline constexpr std::uint32_t kWhite = 0xFFFFFF;
-inline constexpr std::uint32_t kSilver = 0xC0C0C0;
-
-// A directory under /tmp that is removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-// A child process; killed (SIGKILL) and reaped on destruction if still there.
-class ChildProcess {
- public:
-  ChildProcess() = default;
-  ~ChildProcess();
-  ChildProcess(const ChildProcess&) = delete;
-  ChildProcess& operator=(const ChildProcess&) = delete;
-
-  // Forks and executes argv with the environment env. The child's stdout
-  // goes to /dev/null, its stderr to stderrPath. keepFd (if >= 0) stays open
-  // in the child. Returns false with a reason in error on failure.
-  bool start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-             const std::string& stderrPath, int keepFd, std::string& error);
-  pid_t pid() const { return pid_; }
-  bool running();
-  // Waits up to timeout for the process to end; returns its wait status.
-  std::optional<int> waitForExit(milliseconds timeout);
-  // SIGTERM, a short grace period, then SIGKILL; reaps the process.
-  void stop();
-
- private:
-  pid_t pid_ = -1;
-  std::optional<int> status_;
-};
-
-// A private Xvfb server on a free display.
-class XvfbServer {
- public:
-  bool start(const TempDir& dir, std::string& error);
-  void stop() { process_.stop(); }
-  const std::string& display() const { return display_; }  // ":N"
-
- private:
-  ChildProcess process_;
-  std::string display_;
-};
-
-// A screen rectangle read with XGetImage, pixels as 0xRRGGBB.
-struct Screenshot {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;
-  // Pixel at screen coordinates (sx, sy), which must lie in the rectangle.
-  std::uint32_t at(int sx, int sy) const {
-    return pixels[static_cast<std::size_t>(sy - y) * static_cast<std::size_t>(width) +
-                  static_cast<std::size_t>(sx - x)];
-  }
-};
+// "#RRGGBB", for messages.
+inline std::string hexColour(std::uint32_t rgb) { return x11_test::hexColour(rgb).toStdString(); }
 
 // The field decoded from a screenshot that covers the grid's client area.
 // field is empty when the picture is not a cleanly painted grid; problem
@@ -119,89 +64,43 @@ struct GridReading {
   std::optional<Field> field;
   std::string problem;
 };
-GridReading readGrid(const Screenshot& shot);
+GridReading readGrid(const Screenshot& shot, const ScreenLayout& layout);
 
-std::string hexColour(std::uint32_t rgb);
-
-enum Modifier : unsigned { kNoModifier = 0, kShift = 1, kAlt = 2, kControl = 4 };
-
-// A client connection to the X server: input through XTest and screenshots.
-class Desktop {
- public:
-  Desktop() = default;
-  ~Desktop();
-  Desktop(const Desktop&) = delete;
-  Desktop& operator=(const Desktop&) = delete;
-
-  bool open(const std::string& display, std::string& error);
-  void close();
-  _XDisplay* display() const { return dpy_; }
-
-  Screenshot grab(int x, int y, int width, int height);
-
-  void moveTo(int x, int y);
-  void press(unsigned button);
-  void release(unsigned button);
-  // Moves there, then presses and releases the button, with the modifier
-  // keys held around the click.
-  void clickAt(int x, int y, unsigned button = 1, unsigned modifiers = 0);
-  // Presses the modifiers, presses and releases the key, releases the
-  // modifiers, in that order.
-  void key(XKeySym keysym, unsigned modifiers = kNoModifier);
-
-  // The mapped (viewable) child of the root window whose title is `title`.
-  std::optional<XWindow> findViewableWindow(const std::string& title);
-  struct Geometry {
-    int x = 0, y = 0;  // of the window's top-left on the root window
-    int width = 0, height = 0;
-    int borderWidth = 0;
-  };
-  std::optional<Geometry> geometry(XWindow window);
-  // Sends WM_PROTOCOLS / WM_DELETE_WINDOW, as a window manager's close button does.
-  void requestClose(XWindow window);
-  // Destroys the window from this client, as `xdotool windowclose` does.
-  void destroyWindow(XWindow window);
-  // Whether the window lists WM_DELETE_WINDOW in its WM_PROTOCOLS.
-  bool acceptsDeleteWindow(XWindow window);
-  // The minimum and maximum size from WM_NORMAL_HINTS (0 where not set).
-  struct SizeLimits {
-    int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
-  };
-  SizeLimits sizeLimits(XWindow window);
-
- private:
-  void sync();
-  _XDisplay* dpy_ = nullptr;
+// The desktop a session sets up before the program starts. The defaults are
+// a bare 1920 x 1080 X server at scale 1 without a window manager.
+struct SessionOptions {
+  int scale = 1;  // device pixels per logical pixel the program is expected to use
+  x11_test::XvfbOptions server;
+  QByteArray xResources;                   // loaded with xrdb, e.g. "Xft.dpi: 192\n"
+  std::vector<QStringList> setupCommands;  // run against the display, e.g. setxkbmap
+  QStringList windowManager;               // started and waited for, e.g. {"openbox"}
+  // Changes to the program's environment (a bare X session by default).
+  std::function<void(QProcessEnvironment&)> adjustEnvironment;
 };
-
-// Screen point of cell (c, r), `dx`/`dy` pixels into the cell.
-inline int cellX(int col, int dx = 4) { return kGridX + 10 * col + dx; }
-inline int cellY(int row, int dy = 9) { return kGridY + 20 * row + dy; }
-
-// The five buttons, by their place on the panel.
-enum class Button { Next, Start, Stopp, Leer, Zufall };
-// Screen point of the middle of a button.
-int buttonX(Button b);
-int buttonY(Button b);
 
 // One program on one private X server, with the operations the tests use.
 class VorlaSession {
  public:
-  VorlaSession();
+  explicit VorlaSession(SessionOptions options = {});
   ~VorlaSession();
   VorlaSession(const VorlaSession&) = delete;
   VorlaSession& operator=(const VorlaSession&) = delete;
 
-  // Starts Xvfb and the program, waits for its window to be mapped and for
-  // the grid to be painted.
+  // Starts Xvfb, whatever the options ask for, and the program; waits for
+  // its window to be mapped and for the grid to be painted.
   ::testing::AssertionResult start();
-  // Kills the program and the server.
+  // Kills the program, the window manager and the server.
   void stop();
 
+  const ScreenLayout& layout() const { return layout_; }
+  x11_test::Xvfb& server() { return server_; }
   Desktop& desktop() { return desktop_; }
   ChildProcess& program() { return program_; }
   XWindow window() const { return window_; }
   std::string programStderr() const;
+
+  // Saves the whole screen as a PNG; returns whether it was written.
+  bool saveScreen(const QString& path);
 
   // Reads the grid now.
   GridReading read();
@@ -229,18 +128,23 @@ class VorlaSession {
 
   // Input.
   void clickCell(Cell cell, unsigned button = 1) {
-    desktop_.clickAt(cellX(cell.col), cellY(cell.row), button);
+    desktop_.clickAt(layout_.inCell(cell.col, cell.row), button);
   }
-  void clickButton(Button b) { desktop_.clickAt(buttonX(b), buttonY(b)); }
+  void clickButton(Button b) { desktop_.clickAt(layout_.buttonCentre(b)); }
   void key(XKeySym keysym, unsigned modifiers = kNoModifier) { desktop_.key(keysym, modifiers); }
 
  private:
-  TempDir dir_;
-  XvfbServer server_;
+  ::testing::AssertionResult prepareDesktop();
+  // Failure with the program's stderr if it has ended, else success.
+  ::testing::AssertionResult stillRunning(const std::string& while_);
+
+  SessionOptions options_;
+  ScreenLayout layout_;
+  QTemporaryDir dir_;
+  x11_test::Xvfb server_;
   Desktop desktop_;
   ChildProcess program_;
   XWindow window_ = 0;
-  std::string stderrPath_;
 };
 
 // Sleeps; only used to let the program take in input that has no visible

@@ -1,7 +1,5 @@
 // The accelerators while the grid has the keyboard focus, and closing the
 // window.
-#include <sys/wait.h>
-
 #include <ostream>
 #include <string>
 
@@ -33,9 +31,13 @@ TEST_P(AcceleratorTest, LettersClickTheirButtonsWhileTheGridHasTheFocus) {
   // animation lets that lone cell die at the next tick.
   session.clickCell({40, 12});
 
-  // P: "Sto&pp" leaves the last computed generation, the empty field.
+  // P: "Sto&pp" leaves the last computed generation, the empty field. The
+  // first look may come before the program has taken in the click, and
+  // (40,12) shows only until the next tick: wait for the picture to settle.
   session.key(XK_p, mods);
-  ASSERT_TRUE(session.waitForSteadyField(Field{}));
+  Field settled;
+  ASSERT_TRUE(session.waitForSteadyPicture(&settled));
+  ASSERT_EQ(settled, Field{}) << settled.picture();
   // Stopped: a blinker clicked in cell by cell stays as it is.
   const Field horizontal = Field::withLiving({{10, 5}, {11, 5}, {12, 5}});
   for (Cell c : {Cell{10, 5}, Cell{11, 5}, Cell{12, 5}}) session.clickCell(c);
@@ -166,11 +168,10 @@ TEST_F(GridNavigationTest, KeysAndWheelLeaveTheFieldAsItIs) {
   };
   for (const Key& k : keys) session.key(k.key, k.modifiers);
   // Wheel steps over the grid, with and without Ctrl.
-  session.desktop().moveTo(cellX(20), cellY(5));
+  const QPoint overGrid = session.layout().inCell(20, 5);
+  session.desktop().moveTo(overGrid);
   for (unsigned modifiers : {kNoModifier, kControl}) {
-    for (unsigned button : {4u, 5u, 5u, 4u}) {
-      session.desktop().clickAt(cellX(20), cellY(5), button, modifiers);
-    }
+    for (unsigned button : {4u, 5u, 5u, 4u}) session.desktop().clickAt(overGrid, button, modifiers);
   }
   ASSERT_TRUE(session.waitForSteadyField(expected, milliseconds(300)));
 
@@ -182,12 +183,6 @@ TEST_F(GridNavigationTest, KeysAndWheelLeaveTheFieldAsItIs) {
 
 using CloseTest = VorlaE2e;
 
-std::string describeStatus(int status) {
-  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
-  if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
-  return "wait status " + std::to_string(status);
-}
-
 TEST_F(CloseTest, ClosingWhileAnimatingEndsWithStatusZeroAndNoOutput) {
   session.clickButton(Button::Zufall);
   Field first;
@@ -195,12 +190,12 @@ TEST_F(CloseTest, ClosingWhileAnimatingEndsWithStatusZeroAndNoOutput) {
                                         "a random field", &first));
   ASSERT_TRUE(animationAdvances(first, 3));
 
-  ASSERT_TRUE(session.desktop().acceptsDeleteWindow(session.window()))
+  ASSERT_TRUE(session.desktop().hasProtocol(session.window(), "WM_DELETE_WINDOW"))
       << "the window does not offer WM_DELETE_WINDOW, so a window manager would kill it";
   session.desktop().requestClose(session.window());
   const auto status = session.program().waitForExit(milliseconds(15000));
   ASSERT_TRUE(status.has_value()) << "vorla is still running 15 s after the close request";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
+  EXPECT_TRUE(status->succeeded()) << status->describe();
   EXPECT_EQ(session.programStderr(), "");
 }
 
@@ -219,7 +214,7 @@ TEST_F(CloseTest, InputQueuedBehindTheCloseDoesNoHarm) {
   session.key(XK_p);
   const auto status = session.program().waitForExit(milliseconds(15000));
   ASSERT_TRUE(status.has_value()) << "vorla is still running 15 s after the close request";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
+  EXPECT_TRUE(status->succeeded()) << status->describe();
   EXPECT_EQ(session.programStderr(), "");
 }
 
@@ -229,7 +224,7 @@ TEST_F(CloseTest, AltF4EndsTheProgram) {
   session.key(XK_F4, kAlt);
   const auto status = session.program().waitForExit(milliseconds(15000));
   ASSERT_TRUE(status.has_value()) << "vorla is still running 15 s after Alt+F4";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
+  EXPECT_TRUE(status->succeeded()) << status->describe();
   EXPECT_EQ(session.programStderr(), "");
 }
 
@@ -237,7 +232,7 @@ TEST_F(CloseTest, WindowDestroyedFromOutsideEndsTheProgram) {
   session.desktop().destroyWindow(session.window());
   const auto status = session.program().waitForExit(milliseconds(15000));
   ASSERT_TRUE(status.has_value()) << "vorla is still running 15 s after its window went";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describeStatus(*status);
+  EXPECT_TRUE(status->succeeded()) << status->describe();
 }
 
 }  // namespace

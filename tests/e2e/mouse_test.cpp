@@ -9,29 +9,28 @@
 namespace vorla_e2e {
 namespace {
 
-// A screen point.
-struct Point {
-  int x, y;
-};
-Point inCell(int col, int row, int dx = 4, int dy = 9) { return {cellX(col, dx), cellY(row, dy)}; }
-// Grid client coordinates to the screen.
-Point inGrid(int gx, int gy) { return {kGridX + gx, kGridY + gy}; }
+// The cases below are screen points of a default session: scale 1, no
+// window manager.
+const ScreenLayout kScreen;
+QPoint inCell(int col, int row, int dx = 4, int dy = 9) { return kScreen.inCell(col, row, dx, dy); }
+QPoint inGrid(int gx, int gy) { return kScreen.inGrid(gx, gy); }
 
 // The cell a pointer position names: clamped to the grid on every side.
-Cell cellUnder(Point p) {
-  const int gx = p.x - kGridX;
-  const int gy = p.y - kGridY;
+Cell cellUnder(QPoint p) {
+  const QPoint g = p - kScreen.gridClientRect().topLeft();
+  const int col = g.x() / kScreen.device(ScreenLayout::kCellWidth);
+  const int row = g.y() / kScreen.device(ScreenLayout::kCellHeight);
   Cell c;
-  c.col = gx < 0 ? 0 : (gx / 10 > kColumns - 1 ? kColumns - 1 : gx / 10);
-  c.row = gy < 0 ? 0 : (gy / 20 > kRows - 1 ? kRows - 1 : gy / 20);
+  c.col = g.x() < 0 ? 0 : (col > kColumns - 1 ? kColumns - 1 : col);
+  c.row = g.y() < 0 ? 0 : (row > kRows - 1 ? kRows - 1 : row);
   return c;
 }
 
 struct DragCase {
   const char* name;
-  Point press;
-  std::vector<Point> moves;  // one motion each; the release comes at the last one
-  std::vector<Cell> living;  // the field afterwards
+  QPoint press;
+  std::vector<QPoint> moves;  // one motion each; the release comes at the last one
+  std::vector<Cell> living;   // the field afterwards
 };
 
 const DragCase kDrags[] = {
@@ -55,12 +54,16 @@ const DragCase kDrags[] = {
     // 23; the release below column 70 inverts (70,23) a second time.
     {"LeavingRightAndBelow",
      inCell(76, 22),
-     {inCell(77, 22), inCell(78, 22), {1700, cellY(22)}, {1700, 900}, {cellX(70), 900}},
+     {inCell(77, 22),
+      inCell(78, 22),
+      {1700, inCell(0, 22).y()},
+      {1700, 900},
+      {inCell(70, 0).x(), 900}},
      {{76, 22}, {77, 22}, {78, 22}, {79, 22}, {79, 23}}},
     // Out of the window to the left and above: clamped to column 0 and row 0.
     {"LeavingLeftAndAbove",
      inCell(2, 1),
-     {inCell(1, 1), {100, 100}, {100, cellY(5)}, {cellX(3), 50}},
+     {inCell(1, 1), {100, 100}, {100, inCell(0, 5).y()}, {inCell(3, 0).x(), 50}},
      {{2, 1}, {1, 1}, {0, 0}, {0, 5}}},
     // Down a column into the strip below row 23, which counts as row 23.
     {"IntoTheStripBelowTheCells",
@@ -85,7 +88,7 @@ TEST_P(DragTest, InvertsTheCellsAlongThePath) {
   // so it gets a moment instead.
   Field model;
   Cell current{0, 0};  // the grid's current cell at start
-  auto apply = [&](Point p) {
+  auto apply = [&](QPoint p) {
     const Cell c = cellUnder(p);
     model.flip(c);
     const bool moved = !(c == current);
@@ -93,14 +96,14 @@ TEST_P(DragTest, InvertsTheCellsAlongThePath) {
     return moved;
   };
 
-  session.desktop().moveTo(d.press.x, d.press.y);
+  session.desktop().moveTo(d.press);
   session.desktop().press(1);
   const Cell pressed = cellUnder(d.press);
   ASSERT_TRUE(apply(d.press));
   ASSERT_TRUE(session.waitForField(model)) << "after the press";
   for (std::size_t i = 0; i < d.moves.size(); ++i) {
     SCOPED_TRACE("motion " + std::to_string(i + 1));
-    session.desktop().moveTo(d.moves[i].x, d.moves[i].y);
+    session.desktop().moveTo(d.moves[i]);
     if (apply(d.moves[i])) {
       ASSERT_TRUE(session.waitForField(model));
     } else {
@@ -117,10 +120,7 @@ TEST_P(DragTest, InvertsTheCellsAlongThePath) {
   // A release over the grid repaints all of it; one elsewhere repaints
   // nothing, and the cell it inverts is the current cell, so the screen
   // catches up only at the next repaint.
-  const Point end = d.moves.back();
-  const bool overGrid = end.x >= kGridX && end.x < kGridX + kGridClientWidth && end.y >= kGridY &&
-                        end.y < kGridY + kGridClientHeight;
-  if (overGrid) {
+  if (kScreen.gridClientRect().contains(d.moves.back())) {
     ASSERT_TRUE(session.waitForSteadyField(expected)) << "after the release";
   }
   // A click on a cell away from the path repaints the whole grid.
@@ -145,7 +145,7 @@ TEST_F(ClickTest, ClicksInvertCellsAndOtherButtonsDoNot) {
   const Cell witness{50, 15};
   struct Click {
     const char* what = "";
-    Point at{};
+    QPoint at;
     unsigned button = 1;
     bool inverts = false;
     Cell cell;
@@ -167,7 +167,7 @@ TEST_F(ClickTest, ClicksInvertCellsAndOtherButtonsDoNot) {
   Field expected;
   for (const Click& c : clicks) {
     SCOPED_TRACE(c.what);
-    session.desktop().clickAt(c.at.x, c.at.y, c.button);
+    session.desktop().clickAt(c.at, c.button);
     if (c.inverts) {
       expected.flip(c.cell);
     } else {

@@ -10,19 +10,20 @@ namespace {
 using StartupTest = VorlaE2e;
 
 TEST_F(StartupTest, WindowHasItsPlaceAndFixedClientSize) {
+  const QRect client = session.layout().clientRect();
   auto g = session.desktop().geometry(session.window());
   ASSERT_TRUE(g.has_value());
-  EXPECT_EQ(g->x, kWindowX);
-  EXPECT_EQ(g->y, kWindowY);
-  EXPECT_EQ(g->width, kClientWidth);
-  EXPECT_EQ(g->height, kClientHeight);
+  EXPECT_EQ(g->x, client.x());
+  EXPECT_EQ(g->y, client.y());
+  EXPECT_EQ(g->width, client.width());
+  EXPECT_EQ(g->height, client.height());
   EXPECT_EQ(g->borderWidth, 0);
 
   const auto limits = session.desktop().sizeLimits(session.window());
-  EXPECT_EQ(limits.minWidth, kClientWidth) << "the window must not be resizable";
-  EXPECT_EQ(limits.minHeight, kClientHeight);
-  EXPECT_EQ(limits.maxWidth, kClientWidth);
-  EXPECT_EQ(limits.maxHeight, kClientHeight);
+  EXPECT_EQ(limits.minWidth, client.width()) << "the window must not be resizable";
+  EXPECT_EQ(limits.minHeight, client.height());
+  EXPECT_EQ(limits.maxWidth, client.width());
+  EXPECT_EQ(limits.maxHeight, client.height());
 }
 
 TEST_F(StartupTest, EveryCellIsWhiteWithSilverLines) {
@@ -35,8 +36,9 @@ TEST_F(StartupTest, EveryCellIsWhiteWithSilverLines) {
   EXPECT_TRUE(session.waitForSteadyField(Field{}, milliseconds(500)));
 
   // Spot checks at pixel level, independent of the reading above.
-  const Screenshot s = session.desktop().grab(kGridX, kGridY, kGridClientWidth, kGridClientHeight);
-  ASSERT_EQ(s.width, kGridClientWidth);
+  const ScreenLayout& screen = session.layout();
+  const Screenshot s = session.desktop().grab(screen.gridClientRect());
+  ASSERT_EQ(s.area, screen.gridClientRect());
   struct Probe {
     int gx, gy;
     std::uint32_t colour;
@@ -48,24 +50,26 @@ TEST_F(StartupTest, EveryCellIsWhiteWithSilverLines) {
       {799, 483, kWhite}, {804, 479, kWhite}, {409, 239, kSilver}, {405, 245, kWhite},
   };
   for (const Probe& p : probes) {
-    EXPECT_EQ(hexColour(s.at(kGridX + p.gx, kGridY + p.gy)), hexColour(p.colour))
+    EXPECT_EQ(hexColour(s.at(screen.inGrid(p.gx, p.gy))), hexColour(p.colour))
         << "at grid client (" << p.gx << "," << p.gy << ")";
   }
 }
 
 TEST_F(StartupTest, WindowBackgroundSurroundsTheGrid) {
-  const Screenshot s = session.desktop().grab(kWindowX, kWindowY, kClientWidth, kClientHeight);
-  ASSERT_EQ(s.width, kClientWidth);
-  const std::uint32_t background = s.at(kWindowX + kGridWidth, kWindowY);
+  const ScreenLayout& screen = session.layout();
+  const Screenshot s = session.desktop().grab(screen.clientRect());
+  ASSERT_EQ(s.area, screen.clientRect());
+  const std::uint32_t background = s.at(screen.inClient(ScreenLayout::kGridWidth, 0));
   // Right of the grid, above the panel; and between the grid and the panel.
   struct Area {
-    int x0, y0, x1, y1;  // client, exclusive ends
+    int x0, y0, x1, y1;  // client, logical, exclusive ends
   };
   for (const Area a :
-       {Area{kGridWidth, 0, kClientWidth, kPanelY}, Area{0, kGridHeight, kGridWidth, kPanelY}}) {
-    for (int y = a.y0; y < a.y1; ++y) {
-      for (int x = a.x0; x < a.x1; ++x) {
-        const std::uint32_t p = s.at(kWindowX + x, kWindowY + y);
+       {Area{ScreenLayout::kGridWidth, 0, ScreenLayout::kClientWidth, ScreenLayout::kPanelY},
+        Area{0, ScreenLayout::kGridHeight, ScreenLayout::kGridWidth, ScreenLayout::kPanelY}}) {
+    for (int y = screen.device(a.y0); y < screen.device(a.y1); ++y) {
+      for (int x = screen.device(a.x0); x < screen.device(a.x1); ++x) {
+        const std::uint32_t p = s.at(screen.clientRect().topLeft() + QPoint(x, y));
         if (p != background) {
           FAIL() << "client pixel (" << x << "," << y << ") is " << hexColour(p)
                  << ", the window background elsewhere " << hexColour(background);

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <ostream>
 
 #include "toolkit/classicbutton.h"
 #include "toolkit/intervaltimer.h"
@@ -13,9 +14,6 @@ namespace {
 
 using ClockTest = WindowTest;
 
-const Cells kBlinker = {{10, 5}, {11, 5}, {12, 5}};
-const Cells kBlinkerTurned = {{11, 4}, {11, 5}, {11, 6}};
-
 TEST_F(ClockTest, TimerRunsFromTheStartEveryFortyMilliseconds) {
   const IntervalTimer* timer = window().tmrAnimation;
   EXPECT_TRUE(timer->isEnabled());
@@ -25,31 +23,59 @@ TEST_F(ClockTest, TimerRunsFromTheStartEveryFortyMilliseconds) {
   EXPECT_TRUE(ticks.wait(1000));
 }
 
-TEST_F(ClockTest, TickStepsAndShowsTheNewGeneration) {
-  setLiving(kBlinker);
-  QSignalSpy ticks(window().tmrAnimation, &IntervalTimer::onTimer);
+// A blinker set up while the timer runs, or clicked cell by cell while it is
+// stopped and followed by "&Start": each tick steps it and shows the step.
+struct TickCase {
+  const char* name;
+  bool clickedThenStarted;
+};
+
+void PrintTo(const TickCase& c, std::ostream* os) { *os << c.name; }
+
+const TickCase kTickCases[] = {
+    {"a field set while running", false},
+    {"cells clicked while stopped, then Start", true},
+};
+
+class TickTest : public ClockTest, public ::testing::WithParamInterface<TickCase> {};
+
+TEST_P(TickTest, StepsAndShowsTheNewGeneration) {
+  const TickCase& c = GetParam();
+  IntervalTimer* timer = window().tmrAnimation;
+  if (c.clickedThenStarted) {
+    stopTimer();
+    for (const Cell& cell : kBlinker.livingCells())
+      QTest::mouseClick(handle(), Qt::LeftButton, {}, cellPoint(cell.col, cell.row));
+    ASSERT_EQ(fieldA(), kBlinker);
+  } else {
+    setFieldA(kBlinker);
+  }
+  QSignalSpy ticks(timer, &IntervalTimer::onTimer);
+  if (c.clickedThenStarted) window().btnStart->click();
   ASSERT_TRUE(ticks.wait(1000));
   stopTimer();
-  const Cells expected = ticks.count() % 2 == 1 ? kBlinkerTurned : kBlinker;
-  EXPECT_EQ(livingCells(), expected);
-  EXPECT_EQ(cellsIn(screen()), expected);
+  const Field expected = ticks.count() % 2 == 1 ? kBlinkerTurned : kBlinker;
+  EXPECT_EQ(fieldA(), expected);
+  EXPECT_EQ(fieldIn(screen()), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Blinker, TickTest, ::testing::ValuesIn(kTickCases), caseName<TickCase>);
 
 TEST_F(ClockTest, NextComputesOneGenerationAndShowsIt) {
   stopTimer();
-  setLiving(kBlinker);
+  setFieldA(kBlinker);
   window().btnNext->click();
-  EXPECT_EQ(livingCells(), kBlinkerTurned);
-  EXPECT_EQ(cellsIn(screen()), kBlinkerTurned) << "painted inside the click";
+  EXPECT_EQ(fieldA(), kBlinkerTurned);
+  EXPECT_EQ(fieldIn(screen()), kBlinkerTurned) << "painted inside the click";
   EXPECT_EQ(unitvorla::A.Zellen, unitvorla::B.Zellen);
   window().btnNext->click();
-  EXPECT_EQ(livingCells(), kBlinker);
+  EXPECT_EQ(fieldA(), kBlinker);
 }
 
 TEST_F(ClockTest, NextWorksWhileTheTimerRuns) {
-  setLiving(kBlinker);
+  setFieldA(kBlinker);
   window().btnNext->click();
-  EXPECT_EQ(livingCells(), kBlinkerTurned);
+  EXPECT_EQ(fieldA(), kBlinkerTurned);
   EXPECT_TRUE(window().tmrAnimation->isCounting());
 }
 
@@ -89,26 +115,6 @@ TEST_F(ClockTest, ALateStepIsFollowedByOneTickNotABurst) {
   QThread::msleep(150);  // as if a step had taken more than three periods
   QCoreApplication::processEvents();
   EXPECT_EQ(ticks.count(), 1);
-}
-
-TEST_F(ClockTest, StoppCopiesTheLastGenerationOverAnEditedField) {
-  stopTimer();
-  setLiving(kBlinker);
-  window().btnNext->click();  // B holds the turned blinker
-  QTest::mouseClick(handle(), Qt::LeftButton, Qt::NoModifier, cellPoint(30, 10));
-  ASSERT_EQ(livingCells().count({30, 10}), 1u);
-  window().btnStopp->click();
-  EXPECT_EQ(livingCells(), kBlinkerTurned);
-  EXPECT_EQ(cellsIn(screen()), kBlinkerTurned);
-}
-
-TEST_F(ClockTest, StoppRightAfterStartEmptiesTheField) {
-  stopTimer();
-  setLiving(kBlinker);
-  // No generation was computed since the window was created: B is all dead.
-  // The ticks that ran before stopTimer() above computed from an empty A.
-  window().btnStopp->click();
-  EXPECT_TRUE(livingCells().empty());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The field commands: "&leer" and "&Zufall", and how "Sto&pp" meets them.
 #include <QSignalSpy>
 #include <QTest>
+#include <ostream>
+#include <vector>
 
 #include "toolkit/classicbutton.h"
 #include "toolkit/intervaltimer.h"
@@ -12,44 +14,38 @@ namespace {
 std::uint32_t g_tick = 0;
 std::uint32_t fixedTick() { return g_tick; }
 
-const Cells kBlinker = {{10, 5}, {11, 5}, {12, 5}};
-const Cells kBlinkerTurned = {{11, 4}, {11, 5}, {11, 6}};
-
 using CommandsTest = WindowTest;
 
 TEST_F(CommandsTest, LeerWhileRunningLeavesAnEmptyFieldThatStaysEmpty) {
-  setLiving(kBlinker);
+  setFieldA(kBlinker);
   window().btnNext->click();
   window().btnLeer->click();
-  EXPECT_TRUE(livingCells().empty());
-  EXPECT_TRUE(cellsIn(screen()).empty());
+  EXPECT_EQ(fieldA(), Field{});
+  EXPECT_EQ(fieldIn(screen()), Field{});
   EXPECT_TRUE(window().tmrAnimation->isCounting());
   QSignalSpy ticks(window().tmrAnimation, &IntervalTimer::onTimer);
   ASSERT_TRUE(ticks.wait(1000));
-  EXPECT_TRUE(livingCells().empty());
+  EXPECT_EQ(fieldA(), Field{});
   window().btnStopp->click();
-  EXPECT_TRUE(livingCells().empty()) << "B was cleared too";
+  EXPECT_EQ(fieldA(), Field{}) << "B was cleared too";
 }
 
 TEST_F(CommandsTest, ZufallFillsOnlyTheShownFieldAndPaintsIt) {
   stopTimer();
   unitvorla::Millisekunden = fixedTick;
   g_tick = 4711;
-  setLiving(kBlinker);
+  setFieldA(kBlinker);
   window().btnNext->click();  // B holds the turned blinker
   window().btnZufall->click();
-  const Cells random = livingCells();
-  EXPECT_GT(random.size(), 700u);
-  EXPECT_LT(random.size(), 1220u);
-  EXPECT_EQ(cellsIn(screen()), random) << "painted inside the click";
-
-  unitvorla::Raum expected{};
-  unitvorla::Zufall(expected);
-  EXPECT_EQ(unitvorla::A.Zellen, expected.Zellen);
+  const Field random = fieldA();
+  EXPECT_GT(random.living(), 700);
+  EXPECT_LT(random.living(), 1220);
+  EXPECT_EQ(fieldIn(screen()), random) << "painted inside the click";
+  EXPECT_EQ(random, life::randomFill(4711));
 
   // Stopp brings back the last computed generation.
   window().btnStopp->click();
-  EXPECT_EQ(livingCells(), kBlinkerTurned);
+  EXPECT_EQ(fieldA(), kBlinkerTurned);
 }
 
 TEST_F(CommandsTest, ZufallTwiceInOneMillisecondGivesTheSamePattern) {
@@ -57,43 +53,79 @@ TEST_F(CommandsTest, ZufallTwiceInOneMillisecondGivesTheSamePattern) {
   unitvorla::Millisekunden = fixedTick;
   g_tick = 123;
   window().btnZufall->click();
-  const Cells first = livingCells();
+  const Field first = fieldA();
   window().btnZufall->click();
-  EXPECT_EQ(livingCells(), first);
+  EXPECT_EQ(fieldA(), first);
   g_tick = 124;
   window().btnZufall->click();
-  EXPECT_NE(livingCells(), first);
+  EXPECT_NE(fieldA(), first);
 }
 
-TEST_F(CommandsTest, PatternSetUpAfterLeerIsWipedByStopp) {
+// What "Sto&pp" brings back after a field was set up: it copies B, the last
+// computed generation, over A, whatever was edited since.
+enum class Before { Blinker, Next, Leer, Click };
+struct Action {
+  Before what;
+  Cell cell{};  // for Click
+};
+
+struct StoppCase {
+  const char* name;
+  std::vector<Action> before;
+  Field afterStopp;
+};
+
+void PrintTo(const StoppCase& c, std::ostream* os) { *os << c.name; }
+
+const StoppCase kStoppCases[] = {
+    // The ticks that ran before the timer was stopped computed from an
+    // empty A, and no generation was computed since: B is all dead.
+    {"right after start the field is emptied", {{Before::Blinker}}, Field{}},
+    {"a pattern clicked after leer is wiped",
+     {{Before::Leer}, {Before::Click, {10, 5}}, {Before::Click, {11, 5}}, {Before::Click, {12, 5}}},
+     Field{}},
+    {"an edited field gives way to the last generation",
+     {{Before::Blinker}, {Before::Next}, {Before::Click, {30, 10}}},
+     kBlinkerTurned},
+    {"a cell clicked after a generation gives way to it",
+     {{Before::Blinker}, {Before::Next}, {Before::Click, {50, 20}}},
+     kBlinkerTurned},
+};
+
+class StoppTest : public CommandsTest, public ::testing::WithParamInterface<StoppCase> {};
+
+TEST_P(StoppTest, BringsBackTheLastGeneration) {
+  const StoppCase& c = GetParam();
   stopTimer();
-  window().btnLeer->click();
-  for (const auto& [col, row] : kBlinker)
-    QTest::mouseClick(handle(), Qt::LeftButton, {}, cellPoint(col, row));
-  ASSERT_EQ(livingCells(), kBlinker);
+  Field shown;  // what A holds after each action
+  for (const Action& action : c.before) {
+    switch (action.what) {
+      case Before::Blinker:
+        setFieldA(kBlinker);
+        shown = kBlinker;
+        break;
+      case Before::Next:
+        window().btnNext->click();
+        shown = life::nextGeneration(shown);
+        break;
+      case Before::Leer:
+        window().btnLeer->click();
+        shown = Field{};
+        break;
+      case Before::Click:
+        QTest::mouseClick(handle(), Qt::LeftButton, {},
+                          cellPoint(action.cell.col, action.cell.row));
+        shown.flip(action.cell);
+        break;
+    }
+    ASSERT_EQ(fieldA(), shown) << "before Stopp";
+  }
   window().btnStopp->click();
-  EXPECT_TRUE(livingCells().empty());
-  EXPECT_TRUE(cellsIn(screen()).empty());
+  EXPECT_EQ(fieldA(), c.afterStopp);
+  EXPECT_EQ(fieldIn(screen()), c.afterStopp);
+  EXPECT_FALSE(window().tmrAnimation->isEnabled());
 }
 
-TEST_F(CommandsTest, PatternSetUpAfterAGenerationIsReplacedByIt) {
-  stopTimer();
-  setLiving(kBlinker);
-  window().btnNext->click();
-  QTest::mouseClick(handle(), Qt::LeftButton, {}, cellPoint(50, 20));
-  window().btnStopp->click();
-  EXPECT_EQ(livingCells(), kBlinkerTurned);
-}
-
-TEST_F(CommandsTest, EditedCellsFeedTheNextTick) {
-  stopTimer();
-  for (const auto& [col, row] : kBlinker)
-    QTest::mouseClick(handle(), Qt::LeftButton, {}, cellPoint(col, row));
-  QSignalSpy ticks(window().tmrAnimation, &IntervalTimer::onTimer);
-  window().btnStart->click();
-  ASSERT_TRUE(ticks.wait(1000));
-  stopTimer();
-  EXPECT_EQ(livingCells(), ticks.count() % 2 == 1 ? kBlinkerTurned : kBlinker);
-}
+INSTANTIATE_TEST_SUITE_P(Fields, StoppTest, ::testing::ValuesIn(kStoppCases), caseName<StoppCase>);
 
 }  // namespace

@@ -35,7 +35,11 @@ const KeyCase kKeyCases[] = {
     {"n", "btnNext", Qt::Key_N, Qt::NoModifier, {1, 0, 0, 0, 0}, "btnNext"},
     {"shift n", "btnStopp", Qt::Key_N, Qt::ShiftModifier, {1, 0, 0, 0, 0}, "btnStopp"},
     {"alt n", "btnLeer", Qt::Key_N, Qt::AltModifier, {1, 0, 0, 0, 0}, "btnLeer"},
-    {"alt shift n", "btnNext", Qt::Key_N, Qt::AltModifier | Qt::ShiftModifier, {1, 0, 0, 0, 0},
+    {"alt shift n",
+     "btnNext",
+     Qt::Key_N,
+     Qt::AltModifier | Qt::ShiftModifier,
+     {1, 0, 0, 0, 0},
      "btnNext"},
     {"ctrl n does nothing", "btnNext", Qt::Key_N, Qt::ControlModifier, {}, "btnNext"},
     {"s on grid", "Spielfeld", Qt::Key_S, Qt::NoModifier, {0, 1, 0, 0, 0}, "Spielfeld"},
@@ -45,16 +49,27 @@ const KeyCase kKeyCases[] = {
     {"alt z on button", "btnStart", Qt::Key_Z, Qt::AltModifier, {0, 0, 0, 0, 1}, "btnStart"},
     {"z on grid", "Spielfeld", Qt::Key_Z, Qt::NoModifier, {0, 0, 0, 0, 1}, "Spielfeld"},
     {"other letter does nothing", "btnNext", Qt::Key_Q, Qt::NoModifier, {}, "btnNext"},
-    {"space clicks focused", "btnStart", Qt::Key_Space, Qt::NoModifier, {0, 1, 0, 0, 0},
+    {"space clicks focused",
+     "btnStart",
+     Qt::Key_Space,
+     Qt::NoModifier,
+     {0, 1, 0, 0, 0},
      "btnStart"},
-    {"enter clicks focused", "btnStopp", Qt::Key_Return, Qt::NoModifier, {0, 0, 1, 0, 0},
+    {"enter clicks focused",
+     "btnStopp",
+     Qt::Key_Return,
+     Qt::NoModifier,
+     {0, 0, 1, 0, 0},
      "btnStopp"},
-    {"keypad enter clicks focused", "btnLeer", Qt::Key_Enter, Qt::KeypadModifier,
-     {0, 0, 0, 1, 0}, "btnLeer"},
+    {"keypad enter clicks focused",
+     "btnLeer",
+     Qt::Key_Enter,
+     Qt::KeypadModifier,
+     {0, 0, 0, 1, 0},
+     "btnLeer"},
     {"shift enter does nothing", "btnNext", Qt::Key_Return, Qt::ShiftModifier, {}, "btnNext"},
     {"ctrl enter does nothing", "btnNext", Qt::Key_Return, Qt::ControlModifier, {}, "btnNext"},
-    {"enter on grid does nothing", "Spielfeld", Qt::Key_Return, Qt::NoModifier, {},
-     "Spielfeld"},
+    {"enter on grid does nothing", "Spielfeld", Qt::Key_Return, Qt::NoModifier, {}, "Spielfeld"},
     {"space on grid does nothing", "Spielfeld", Qt::Key_Space, Qt::NoModifier, {}, "Spielfeld"},
     {"right to next button", "btnNext", Qt::Key_Right, Qt::NoModifier, {}, "btnStart"},
     {"down to next button", "btnStopp", Qt::Key_Down, Qt::NoModifier, {}, "btnLeer"},
@@ -68,7 +83,7 @@ class KeyboardTest : public WindowTest, public ::testing::WithParamInterface<Key
  protected:
   QWidget* named(const char* name) {
     return name == QLatin1String("frmMain") ? &window()
-                                             : window().findChild<QWidget*>(QLatin1String(name));
+                                            : window().findChild<QWidget*>(QLatin1String(name));
   }
 
   std::array<QAbstractButton*, 5> buttons() {
@@ -109,8 +124,7 @@ TEST_P(KeyboardTest, KeyClicksAndMovesFocus) {
       << "focus is on " << qPrintable(QApplication::focusWidget()->objectName());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyboardTest, ::testing::ValuesIn(kKeyCases),
-                         caseName<KeyCase>);
+INSTANTIATE_TEST_SUITE_P(Keys, KeyboardTest, ::testing::ValuesIn(kKeyCases), caseName<KeyCase>);
 
 TEST_F(KeyboardTest, EnterClicksOnlyWhenReleasedOnTheButtonItWasPressedOn) {
   stopTimer();
@@ -145,7 +159,8 @@ TEST_F(KeyboardTest, ClickOnGridGivesItFocus) {
 }
 
 TEST_F(KeyboardTest, ClickOnPanelLeavesFocus) {
-  QTest::mouseClick(handle(), Qt::LeftButton, Qt::NoModifier, QPoint(1000, 590));
+  // The middle of the panel lies right of the buttons.
+  QTest::mouseClick(handle(), Qt::LeftButton, Qt::NoModifier, window_layout::kPanel.center());
   EXPECT_EQ(QApplication::focusWidget(), window().btnNext);
 }
 

@@ -1,8 +1,11 @@
-// The window's layout: geometry, frame, captions, names and the icon.
+// The window's layout: geometry, frame, captions, names and the icon. The
+// numbers here are the layout the window must have; the other tests take
+// theirs from window_layout.h, which is held against the same numbers.
 #include <QFrame>
 #include <QIcon>
 #include <QWindow>
 
+#include "iconsizes.h"
 #include "toolkit/classicbutton.h"
 #include "toolkit/intervaltimer.h"
 #include "windowfixture.h"
@@ -10,13 +13,18 @@
 namespace {
 
 using LayoutTest = WindowTest;
+using window_layout::kButtonsOnPanel;
 
 TEST_F(LayoutTest, WindowIsFixedDialogAtItsPlace) {
   TfrmMain& w = window();
-  EXPECT_EQ(w.size(), QSize(1236, 621));
-  EXPECT_EQ(w.minimumSize(), QSize(1236, 621));
-  EXPECT_EQ(w.maximumSize(), QSize(1236, 621));
-  EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(413, 201));
+  const QSize size(1236, 621);
+  const QPoint position(413, 201);
+  EXPECT_EQ(w.size(), size);
+  EXPECT_EQ(w.minimumSize(), size);
+  EXPECT_EQ(w.maximumSize(), size);
+  EXPECT_EQ(w.frameGeometry().topLeft(), position);
+  EXPECT_EQ(window_layout::kClientSize, size);
+  EXPECT_EQ(window_layout::kFramePosition, position);
   EXPECT_EQ(w.windowTitle(), QStringLiteral("vorla"));
   EXPECT_EQ(w.objectName(), QStringLiteral("frmMain"));
   EXPECT_EQ(frmMain, &w);
@@ -36,17 +44,18 @@ TEST_F(LayoutTest, ComponentsSitWhereTheLayoutPutsThem) {
     QWidget* widget = nullptr;
     const char* name = "";
     QWidget* parent = nullptr;
-    QRect geometry;
+    QRect geometry;       // in the parent's coordinates
+    QRect inTestsLayout;  // the same, as window_layout.h has it
   };
   TfrmMain& w = window();
   const Expected table[] = {
-      {w.pnlBottom, "pnlBottom", &w, {0, 569, 1236, 52}},
-      {w.btnNext, "btnNext", w.pnlBottom, {8, 6, 89, 33}},
-      {w.btnStart, "btnStart", w.pnlBottom, {110, 6, 89, 33}},
-      {w.btnStopp, "btnStopp", w.pnlBottom, {206, 5, 89, 33}},
-      {w.btnLeer, "btnLeer", w.pnlBottom, {310, 5, 89, 33}},
-      {w.btnZufall, "btnZufall", w.pnlBottom, {408, 5, 89, 33}},
-      {w.Spielfeld, "Spielfeld", &w, {0, 0, 809, 488}},
+      {w.pnlBottom, "pnlBottom", &w, {0, 569, 1236, 52}, window_layout::kPanel},
+      {w.btnNext, "btnNext", w.pnlBottom, {8, 6, 89, 33}, kButtonsOnPanel[0]},
+      {w.btnStart, "btnStart", w.pnlBottom, {110, 6, 89, 33}, kButtonsOnPanel[1]},
+      {w.btnStopp, "btnStopp", w.pnlBottom, {206, 5, 89, 33}, kButtonsOnPanel[2]},
+      {w.btnLeer, "btnLeer", w.pnlBottom, {310, 5, 89, 33}, kButtonsOnPanel[3]},
+      {w.btnZufall, "btnZufall", w.pnlBottom, {408, 5, 89, 33}, kButtonsOnPanel[4]},
+      {w.Spielfeld, "Spielfeld", &w, {0, 0, 809, 488}, window_layout::kGrid},
   };
   for (const Expected& e : table) {
     SCOPED_TRACE(e.name);
@@ -54,7 +63,13 @@ TEST_F(LayoutTest, ComponentsSitWhereTheLayoutPutsThem) {
     EXPECT_EQ(e.widget->objectName(), QString::fromLatin1(e.name));
     EXPECT_EQ(e.widget->parentWidget(), e.parent);
     EXPECT_EQ(e.widget->geometry(), e.geometry);
+    EXPECT_EQ(e.inTestsLayout, e.geometry) << "window_layout.h disagrees";
     EXPECT_TRUE(e.widget->isVisible());
+  }
+  const QPoint panel = table[0].geometry.topLeft();
+  for (int i = 0; i < window_layout::kButtonCount; ++i) {
+    EXPECT_EQ(window_layout::buttonRect(i), table[1 + i].geometry.translated(panel))
+        << "button " << i << " in window coordinates";
   }
   EXPECT_EQ(w.pnlBottom->focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(w.tmrAnimation->objectName(), QStringLiteral("tmrAnimation"));
@@ -79,11 +94,21 @@ TEST_F(LayoutTest, GridHasEightyByTwentyFourCellsOfTenByTwenty) {
   EXPECT_EQ(grid->clientRect(), QRect(2, 2, 805, 484));
   EXPECT_EQ(grid->cellRect(0, 0), QRect(0, 0, 10, 20));
   EXPECT_EQ(grid->cellRect(79, 23), QRect(790, 460, 10, 20));
+
+  // The same numbers as the tests' reference and window_layout.h have them
+  // (the grid lies at the window's origin; its cells start inside the edge).
+  EXPECT_EQ(life::kColumns, 80);
+  EXPECT_EQ(life::kRows, 24);
+  EXPECT_EQ(window_layout::kCellSize, QSize(10, 20));
+  EXPECT_EQ(window_layout::kGridClient, QRect(2, 2, 805, 484));
+  EXPECT_EQ(window_layout::kCells, QRect(2, 2, 800, 480));
+  EXPECT_EQ(window_layout::cellRect(0, 0), QRect(2, 2, 10, 20));
+  EXPECT_EQ(window_layout::cellRect(79, 23), QRect(792, 462, 10, 20));
 }
 
 TEST_F(LayoutTest, WindowIconComesInSixSizes) {
   const QList<QSize> sizes = window().windowIcon().availableSizes();
-  for (const int size : {16, 32, 48, 64, 128, 256}) {
+  for (const int size : kIconSizes) {
     SCOPED_TRACE(size);
     EXPECT_TRUE(sizes.contains(QSize(size, size)));
     EXPECT_FALSE(window().windowIcon().pixmap(size).isNull());

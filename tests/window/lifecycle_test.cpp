@@ -35,10 +35,9 @@ void expectEachNodeFreedOnce(const std::vector<const void*>& nodes,
   ASSERT_FALSE(report.overflowed);
   for (const void* node : nodes) {
     const auto releases = std::count(report.releases.begin(), report.releases.end(), node);
-    const auto reuses = std::count_if(report.allocations.begin(), report.allocations.end(),
-                                      [node](const alloc_counter::Block& b) {
-                                        return b.address == node;
-                                      });
+    const auto reuses =
+        std::count_if(report.allocations.begin(), report.allocations.end(),
+                      [node](const alloc_counter::Block& b) { return b.address == node; });
     EXPECT_GE(releases, 1) << node;
     EXPECT_LE(releases, 1 + reuses) << node;
   }
@@ -51,9 +50,8 @@ TEST_F(LifecycleTest, CreationBuildsTheRingsAndClearsBothFields) {
   EXPECT_EQ(XA->I, 1);
   EXPECT_EQ(XA->V->I, 80);
   EXPECT_EQ(YA->V->I, 24);
-  EXPECT_TRUE(livingCells().empty());
-  for (int x = 1; x <= Spalten; ++x)
-    for (int y = 1; y <= Zeilen; ++y) EXPECT_FALSE(B(x, y));
+  EXPECT_EQ(fieldA(), Field{});
+  EXPECT_EQ(fieldB(), Field{});
 }
 
 TEST_F(LifecycleTest, CloseWhileRunningStopsTheTimerAndFreesEachNodeOnce) {
@@ -73,8 +71,7 @@ TEST_F(LifecycleTest, CloseWhileRunningStopsTheTimerAndFreesEachNodeOnce) {
 TEST_F(LifecycleTest, EventsQueuedAtCloseNeverReachTheRings) {
   using namespace unitvorla;
   stopTimer();
-  setLiving({{10, 5}, {11, 5}, {12, 5}});
-  const Cells before = livingCells();
+  setFieldA(kBlinker);
   const std::vector<const void*> nodes = ringNodes();
   alloc_counter::Recording recording;
   int closes = 0;
@@ -93,7 +90,7 @@ TEST_F(LifecycleTest, EventsQueuedAtCloseNeverReachTheRings) {
   const alloc_counter::Report report = recording.Stop();
 
   EXPECT_EQ(closes, 1);
-  EXPECT_EQ(livingCells(), before) << "no step or fill ran after the close";
+  EXPECT_EQ(fieldA(), kBlinker) << "no step or fill ran after the close";
   EXPECT_FALSE(window().tmrAnimation->isCounting());
   expectEachNodeFreedOnce(nodes, report);
 }

@@ -2,22 +2,29 @@
 // against a small model of the window: the fields A and B, the grid's current
 // cell, the focus, the timer's enabled flag, the pointer and the drag.
 //
-// Each seed runs on a fresh window, so a failure reproduces with
+// RapidCheck draws the input sequences, each run on a fresh window, and
+// shrinks a failing one to a short sequence that still fails. A seed's runs,
+// shrinking included, repeat with
 //   VORLA_MODEL_SEED=<seed> window_tests --gtest_filter='Model*'
-// (VORLA_MODEL_STEPS sets the number of steps of such a run).
-#include <QtTest/qtestspontaneevent.h>
+// (VORLA_MODEL_STEPS sets the longest sequence of such a run); the shrunk
+// sequence alone repeats with the RC_PARAMS="reproduce=..." printed at the
+// end. The "Using configuration: seed=..." line that RapidCheck prints is
+// its own default; each test here sets its seed itself.
+#include <rapidcheck.h>
+#include <rapidcheck/state.h>
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
-#include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
+#include <memory>
 #include <optional>
-#include <random>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,29 +36,23 @@
 
 namespace {
 
-constexpr int kCols = 80;
-constexpr int kRows = 24;
+using window_layout::kCells;
+using window_layout::kCellSize;
+using window_layout::kClientSize;
+using window_layout::kGrid;
+using window_layout::kGridClient;
 
-// The layout, in window coordinates: the grid widget with its 2-pixel edge,
-// its client area with the 10 x 20 cells and the strips right of and below
-// them, and the five buttons on the panel at the bottom.
-constexpr QRect kGridWidget(0, 0, 809, 488);
-constexpr QRect kGridClient(2, 2, 805, 484);
-constexpr int kCellWidth = 10;
-constexpr int kCellHeight = 20;
-constexpr QSize kWindowSize(1236, 621);
-constexpr int kPanelTop = 569;
+constexpr int kLastCol = life::kColumns - 1;
+constexpr int kLastRow = life::kRows - 1;
+constexpr int kPage = life::kRows - 1;  // the rows the grid shows at once, less one
 
 // Focus targets in tab order: the five buttons, then the grid.
-enum Target { kNext, kStart, kStopp, kLeer, kZufall, kGrid, kTargets };
+enum Target { kNext, kStart, kStopp, kLeer, kZufall, kSpielfeld, kTargets };
+constexpr int kButtons = window_layout::kButtonCount;
 constexpr const char* kTargetNames[] = {"Next", "Start", "Stopp", "Leer", "Zufall", "grid"};
-constexpr QRect kButtons[] = {
-    {8, kPanelTop + 6, 89, 33},   {110, kPanelTop + 6, 89, 33}, {206, kPanelTop + 5, 89, 33},
-    {310, kPanelTop + 5, 89, 33}, {408, kPanelTop + 5, 89, 33},
-};
 constexpr Qt::Key kAccelerators[] = {Qt::Key_N, Qt::Key_S, Qt::Key_P, Qt::Key_L, Qt::Key_Z};
 
-// What Zufall reads as the millisecond tick; every step sets it afresh.
+// What Zufall reads as the millisecond tick; every input sets it afresh.
 std::uint32_t g_tick = 0;
 std::uint32_t controlledTick() { return g_tick; }
 
@@ -64,61 +65,126 @@ void dropOutsideWindowNotes(QtMsgType type, const QMessageLogContext& context,
   g_fixtureHandler(type, context, message);
 }
 
+// One input to the window, as data: the fixture sends it, the model follows it.
+struct Input {
+  enum class Kind {
+    Press,
+    Release,
+    Click,
+    DoubleClick,
+    Move,
+    Key,
+    Wheel,
+    ButtonClick,
+    Tick,
+    Settle
+  };
+  const char* name = "";  // the table entry that made it
+  Kind kind = Kind::Settle;
+  QPoint point;  // window coordinates
+  Qt::MouseButton button = Qt::NoButton;
+  Qt::Key key = Qt::Key_unknown;
+  Qt::KeyboardModifiers modifiers;
+  int delta = 0;           // of a wheel turn
+  int target = 0;          // the button whose click() is called
+  std::uint32_t tick = 0;  // the millisecond tick while it is handled
+};
+
 // ---------------------------------------------------------------------------
 // The model.
 
 struct Model {
-  using Field = std::array<std::array<bool, kRows>, kCols>;  // [column][row], 0-based
-
-  Field a{};
-  Field b{};
+  Field a;
+  Field b;
   Cell current{0, 0};
   int focus = kNext;
-  bool timerEnabled = false;
+  bool timerEnabled = false;      // each run starts with the timer stopped
+  int ticks = 0;                  // timer ticks sent so far
   std::optional<QPoint> pointer;  // unknown until the first mouse event
   bool dragging = false;          // the grid had a left press on its client area
   Cell pressed{};
-  bool movedOff = false;    // at the last movement the pointer was off the pressed cell
-  std::vector<Cell> named;  // the cells named in the current step
+  bool movedOff = false;             // at the last movement the pointer was off the pressed cell
+  std::optional<int> pressedButton;  // the button a held left press began on
+  std::vector<Cell> named;           // the cells named by the last input
 
   static Cell cellAt(QPoint p) {
-    const QPoint c = p - kGridClient.topLeft();
-    return {c.x() < 0 ? 0 : std::min(kCols - 1, c.x() / kCellWidth),
-            c.y() < 0 ? 0 : std::min(kRows - 1, c.y() / kCellHeight)};
+    const QPoint c = p - kCells.topLeft();
+    return {c.x() < 0 ? 0 : std::min(kLastCol, c.x() / kCellSize.width()),
+            c.y() < 0 ? 0 : std::min(kLastRow, c.y() / kCellSize.height())};
   }
   static std::optional<int> buttonAt(QPoint p) {
-    for (int i = 0; i < 5; ++i)
-      if (kButtons[i].contains(p)) return i;
+    for (int i = 0; i < kButtons; ++i)
+      if (window_layout::buttonRect(i).contains(p)) return i;
     return std::nullopt;
   }
 
+  // Presses only while no left press is held, releases only while one is.
+  bool accepts(const Input& in) const {
+    switch (in.kind) {
+      case Input::Kind::Press:
+      case Input::Kind::Click:
+      case Input::Kind::DoubleClick:
+        return !dragging;
+      case Input::Kind::Release:
+        return dragging;
+      default:
+        return true;
+    }
+  }
+
+  void apply(const Input& in) {
+    named.clear();
+    m_tick = in.tick;
+    switch (in.kind) {
+      case Input::Kind::Press:
+        press(in.button, in.point);
+        break;
+      case Input::Kind::Release:
+        release(in.button, in.point);
+        break;
+      case Input::Kind::Click:
+        press(in.button, in.point);
+        release(in.button, in.point);
+        break;
+      case Input::Kind::DoubleClick:
+        for (int i = 0; i < 2; ++i) {
+          press(in.button, in.point);
+          release(in.button, in.point);
+        }
+        break;
+      case Input::Kind::Move:
+        pointerTo(in.point);
+        break;
+      case Input::Kind::Key:
+        key(in.key, in.modifiers);
+        break;
+      case Input::Kind::Wheel:
+        wheel(in.delta, in.modifiers & Qt::ControlModifier);
+        break;
+      case Input::Kind::ButtonClick:
+        click(in.target);
+        break;
+      case Input::Kind::Tick:
+        ++ticks;
+        click(kNext);
+        break;
+      case Input::Kind::Settle:
+        break;
+    }
+  }
+
+ private:
   // One select-cell notification: inverts the cell, which becomes current.
   void notify(Cell c) {
     named.push_back(c);
-    a[c.first][c.second] = !a[c.first][c.second];
+    a.flip(c);
     current = c;
-  }
-
-  // B3/S23 from a into b, wrapping with plain modulo arithmetic.
-  void generation() {
-    for (int col = 0; col < kCols; ++col) {
-      for (int row = 0; row < kRows; ++row) {
-        int n = 0;
-        for (int dc = -1; dc <= 1; ++dc) {
-          for (int dr = -1; dr <= 1; ++dr) {
-            if ((dc != 0 || dr != 0) && a[(col + dc + kCols) % kCols][(row + dr + kRows) % kRows])
-              ++n;
-}
-}
-        b[col][row] = n == 3 || (n == 2 && a[col][row]);
-      }
-}
   }
 
   void click(int button) {
     switch (button) {
       case kNext:
-        generation();
+        b = life::nextGeneration(a);
         a = b;
         break;
       case kStart:
@@ -132,12 +198,11 @@ struct Model {
         a = {};
         b = {};
         break;
-      case kZufall: {
-        std::mt19937 generator(g_tick);
-        for (int row = 0; row < kRows; ++row)
-          for (int col = 0; col < kCols; ++col) a[col][row] = generator() < 0x80000000u;
+      case kZufall:
+        a = life::randomFill(m_tick);
         break;
-      }
+      default:
+        break;
     }
   }
 
@@ -152,19 +217,21 @@ struct Model {
   }
   void press(Qt::MouseButton button, QPoint p) {
     pointerTo(p);
-    if (kGridWidget.contains(p)) {
-      focus = kGrid;
+    if (kGrid.contains(p)) {
+      focus = kSpielfeld;
     } else if (const auto i = buttonAt(p)) {
       focus = *i;
-}
-    if (button == Qt::LeftButton && kGridClient.contains(p)) {
+    }
+    if (button != Qt::LeftButton) return;
+    pressedButton = buttonAt(p);
+    if (kGridClient.contains(p)) {
       dragging = true;
       pressed = cellAt(p);
       movedOff = false;
       notify(pressed);
     }
   }
-  void release(Qt::MouseButton button, QPoint p, std::optional<int> pressedButton) {
+  void release(Qt::MouseButton button, QPoint p) {
     pointerTo(p);
     if (button != Qt::LeftButton) return;
     if (dragging) {
@@ -172,60 +239,81 @@ struct Model {
       if (movedOff) notify(cellAt(p));
     }
     if (pressedButton && pressedButton == buttonAt(p)) click(*pressedButton);
+    pressedButton.reset();
   }
 
   // Keys. Tab order and the row of buttons both wrap.
-  void tab(bool forward) { focus = (focus + (forward ? 1 : kTargets - 1)) % kTargets; }
-  void key(Qt::Key key, Qt::KeyboardModifiers mods) {
+  void key(Qt::Key k, Qt::KeyboardModifiers mods) {
+    switch (k) {
+      case Qt::Key_Tab:
+        moveFocus(!(mods & Qt::ShiftModifier));
+        return;
+      case Qt::Key_Backtab:
+        moveFocus(false);
+        return;
+      case Qt::Key_Space:
+        if (focus != kSpielfeld) click(focus);
+        return;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        if (focus != kSpielfeld &&
+            !(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+          click(focus);
+        return;
+      default:
+        break;
+    }
+    const auto* accelerator = std::find(std::begin(kAccelerators), std::end(kAccelerators), k);
+    if (accelerator != std::end(kAccelerators)) {
+      if (!(mods & Qt::ControlModifier))
+        click(static_cast<int>(accelerator - std::begin(kAccelerators)));
+      return;
+    }
+    navigate(k, mods);
+  }
+  void moveFocus(bool forward) { focus = (focus + (forward ? 1 : kTargets - 1)) % kTargets; }
+  void navigate(Qt::Key k, Qt::KeyboardModifiers mods) {
     const bool arrow =
-        key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
-    if (focus != kGrid) {
+        k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down;
+    if (focus != kSpielfeld) {
       if (arrow) {
-        const bool forward = key == Qt::Key_Right || key == Qt::Key_Down;
-        focus = (focus + (forward ? 1 : 4)) % 5;
+        const bool forward = k == Qt::Key_Right || k == Qt::Key_Down;
+        focus = (focus + (forward ? 1 : kButtons - 1)) % kButtons;
       }
       return;
     }
     const bool ctrl = mods & Qt::ControlModifier;
-    int col = current.first;
-    int row = current.second;
-    switch (key) {
+    Cell c = current;
+    switch (k) {
       case Qt::Key_Left:
-        col = std::max(0, col - 1);
+        c.col = std::max(0, c.col - 1);
         break;
       case Qt::Key_Right:
-        col = std::min(kCols - 1, col + 1);
+        c.col = std::min(kLastCol, c.col + 1);
         break;
       case Qt::Key_Up:
-        row = std::max(0, row - 1);
+        c.row = std::max(0, c.row - 1);
         break;
       case Qt::Key_Down:
-        row = std::min(kRows - 1, row + 1);
+        c.row = std::min(kLastRow, c.row + 1);
         break;
       case Qt::Key_PageUp:
-        row = std::max(0, row - 23);
+        c.row = std::max(0, c.row - kPage);
         break;
       case Qt::Key_PageDown:
-        row = std::min(kRows - 1, row + 23);
+        c.row = std::min(kLastRow, c.row + kPage);
         break;
       case Qt::Key_Home:
-        (ctrl ? row : col) = 0;
+        (ctrl ? c.row : c.col) = 0;
         break;
       case Qt::Key_End:
-        ctrl ? row = kRows - 1 : col = kCols - 1;
+        ctrl ? c.row = kLastRow : c.col = kLastCol;
         break;
       default:
         return;
     }
-    notify({col, row});
-    notify({col, row});
-  }
-  void enter(Qt::KeyboardModifiers mods) {
-    if (focus != kGrid && !(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
-      click(focus);
-  }
-  void space() {
-    if (focus != kGrid) click(focus);
+    notify(c);
+    notify(c);
   }
   // One wheel step over the grid: away from the user (delta > 0) moves up,
   // or left with Ctrl.
@@ -233,29 +321,30 @@ struct Model {
     const int step = delta > 0 ? -1 : 1;
     Cell c = current;
     if (ctrl) {
-      c.first = std::clamp(c.first + step, 0, kCols - 1);
+      c.col = std::clamp(c.col + step, 0, kLastCol);
     } else {
-      c.second = std::clamp(c.second + step, 0, kRows - 1);
-}
+      c.row = std::clamp(c.row + step, 0, kLastRow);
+    }
     notify(c);
     notify(c);
   }
+
+  std::uint32_t m_tick = 0;  // what Zufall reads during the input being followed
 };
 
 // ---------------------------------------------------------------------------
-// Descriptions for the trace.
+// Descriptions for the failure report.
 
 std::string describe(QPoint p) {
   std::ostringstream s;
   s << "(" << p.x() << "," << p.y() << ")";
   if (kGridClient.contains(p)) {
-    const Cell c = Model::cellAt(p);
-    s << " cell " << c.first << "," << c.second;
-  } else if (kGridWidget.contains(p)) {
+    s << " cell " << Model::cellAt(p);
+  } else if (kGrid.contains(p)) {
     s << " grid edge";
   } else if (const auto i = Model::buttonAt(p)) {
     s << " on " << kTargetNames[*i];
-  } else if (!QRect(QPoint(0, 0), kWindowSize).contains(p)) {
+  } else if (!QRect(QPoint(0, 0), kClientSize).contains(p)) {
     s << " outside the window";
   }
   return s.str();
@@ -270,466 +359,551 @@ std::string describe(Qt::KeyboardModifiers mods) {
   return s;
 }
 
-std::string keyName(Qt::Key key) {
-  switch (key) {
-    case Qt::Key_Left:
-      return "Left";
-    case Qt::Key_Right:
-      return "Right";
-    case Qt::Key_Up:
-      return "Up";
-    case Qt::Key_Down:
-      return "Down";
-    case Qt::Key_PageUp:
-      return "PageUp";
-    case Qt::Key_PageDown:
-      return "PageDown";
-    case Qt::Key_Home:
-      return "Home";
-    case Qt::Key_End:
-      return "End";
-    case Qt::Key_Tab:
-      return "Tab";
-    case Qt::Key_Backtab:
-      return "Backtab";
-    case Qt::Key_Return:
-      return "Return";
-    case Qt::Key_Enter:
-      return "Enter";
-    case Qt::Key_Space:
-      return "Space";
-    default:
-      if (key >= Qt::Key_A && key <= Qt::Key_Z) return {char('a' + key - Qt::Key_A)};
-      return "key " + std::to_string(int(key));
-  }
+std::string describe(Qt::MouseButton b) {
+  return b == Qt::LeftButton ? "left" : b == Qt::RightButton ? "right" : "middle";
 }
 
-std::string describe(const Model::Field& f, int col, int row) {
-  return f[col][row] ? "living" : "dead";
+std::string describe(Qt::Key key) {
+  struct Named {
+    Qt::Key key;
+    const char* name;
+  };
+  static constexpr Named kNames[] = {
+      {Qt::Key_Left, "Left"},       {Qt::Key_Right, "Right"},   {Qt::Key_Up, "Up"},
+      {Qt::Key_Down, "Down"},       {Qt::Key_PageUp, "PageUp"}, {Qt::Key_PageDown, "PageDown"},
+      {Qt::Key_Home, "Home"},       {Qt::Key_End, "End"},       {Qt::Key_Tab, "Tab"},
+      {Qt::Key_Backtab, "Backtab"}, {Qt::Key_Return, "Return"}, {Qt::Key_Enter, "Enter"},
+      {Qt::Key_Space, "Space"},
+  };
+  for (const Named& n : kNames)
+    if (n.key == key) return n.name;
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return {static_cast<char>('a' + (key - Qt::Key_A))};
+  return "key " + std::to_string(static_cast<int>(key));
+}
+
+// What the input does, and the millisecond tick where it may click "&Zufall".
+std::ostream& operator<<(std::ostream& os, const Input& in) {
+  os << "[" << in.name << "] ";
+  const std::string tick = " (tick " + std::to_string(in.tick) + ")";
+  switch (in.kind) {
+    case Input::Kind::Press:
+      return os << "press " << describe(in.modifiers) << describe(in.button) << " at "
+                << describe(in.point);
+    case Input::Kind::Release:
+      return os << "release " << describe(in.modifiers) << describe(in.button) << " at "
+                << describe(in.point) << tick;
+    case Input::Kind::Click:
+      return os << "click " << describe(in.modifiers) << describe(in.button) << " at "
+                << describe(in.point) << tick;
+    case Input::Kind::DoubleClick:
+      return os << "double click " << describe(in.modifiers) << "left at " << describe(in.point)
+                << tick;
+    case Input::Kind::Move:
+      return os << "move to " << describe(in.point);
+    case Input::Kind::Key:
+      return os << "key " << describe(in.modifiers) << describe(in.key) << tick;
+    case Input::Kind::Wheel:
+      return os << "wheel " << describe(in.modifiers) << in.delta;
+    case Input::Kind::ButtonClick:
+      return os << "click() on " << kTargetNames[in.target] << tick;
+    case Input::Kind::Tick:
+      return os << "timer tick";
+    case Input::Kind::Settle:
+      return os << "let the event loop run";
+  }
+  return os;
 }
 
 // ---------------------------------------------------------------------------
-// The test.
+// Drawing inputs. Every draw goes through RapidCheck, so that a failing
+// sequence can be shrunk: numbers towards the low end of their range, table
+// entries towards the first. Draws are made one statement (or one braced
+// list) at a time, so that their order does not depend on the compiler.
+
+int uniform(int lo, int hi) { return *rc::gen::inRange(lo, hi + 1); }
+bool chance(int percent) { return uniform(0, 99) < percent; }
+template <typename T, std::size_t N>
+const T& pick(const T (&items)[N]) {
+  return items[uniform(0, static_cast<int>(N) - 1)];
+}
+
+// A table of choices, each with its weight.
+template <typename Make>
+struct Choice {
+  int weight;
+  const char* name;
+  Make make;
+};
+
+template <typename Make, std::size_t N>
+const Choice<Make>& pickWeighted(const std::array<Choice<Make>, N>& table) {
+  int total = 0;
+  for (const auto& c : table) total += c.weight;
+  int r = uniform(0, total - 1);
+  for (const auto& c : table) {
+    if (r < c.weight) return c;
+    r -= c.weight;
+  }
+  return table.back();
+}
+
+// Points, in window coordinates. (0,0) is avoided: QTest takes it for the
+// window's centre.
+QPoint notOrigin(QPoint p) { return p.isNull() ? QPoint(1, 0) : p; }
+QPoint inCell() {
+  const QPoint cell{uniform(0, kLastCol), uniform(0, kLastRow)};
+  const QPoint offset{uniform(0, kCellSize.width() - 1), uniform(0, kCellSize.height() - 1)};
+  return window_layout::cellRect(cell.x(), cell.y()).topLeft() + offset;
+}
+// In the strips of the client area right of and below the cells.
+QPoint inStrip() {
+  if (chance(50)) {
+    return {uniform(kCells.right() + 1, kGridClient.right()),
+            uniform(kGridClient.top(), kGridClient.bottom())};
+  }
+  return {uniform(kGridClient.left(), kGridClient.right()),
+          uniform(kCells.bottom() + 1, kGridClient.bottom())};
+}
+QPoint onGridClient() { return chance(85) ? inCell() : inStrip(); }
+QPoint onEdge() {
+  const int edge = window_layout::kEdgeWidth;
+  switch (uniform(0, 3)) {
+    case 0:
+      return notOrigin({uniform(0, edge - 1), uniform(0, kGrid.bottom())});
+    case 1:
+      return notOrigin({uniform(0, kGrid.right()), uniform(0, edge - 1)});
+    case 2:
+      return {uniform(kGrid.right() - edge + 1, kGrid.right()), uniform(0, kGrid.bottom())};
+    default:
+      return {uniform(0, kGrid.right()), uniform(kGrid.bottom() - edge + 1, kGrid.bottom())};
+  }
+}
+// In the window but off the grid: the background or the panel.
+QPoint offGrid() {
+  if (chance(50)) {
+    return {uniform(kGrid.right() + 1, kClientSize.width() - 1),
+            uniform(0, kClientSize.height() - 1)};
+  }
+  return {uniform(0, kGrid.right()), uniform(kGrid.bottom() + 1, kClientSize.height() - 1)};
+}
+QPoint offGridAndButtons() {
+  QPoint p = offGrid();
+  while (Model::buttonAt(p)) p = offGrid();
+  return p;
+}
+QPoint outsideWindow() {
+  constexpr int kBeyond = 80;
+  const int w = kClientSize.width();
+  const int h = kClientSize.height();
+  const int x = uniform(-kBeyond, w + kBeyond);
+  switch (uniform(0, 2)) {
+    case 0:
+      return notOrigin({x, uniform(-kBeyond, -1)});
+    case 1:
+      return {x, uniform(h, h + kBeyond)};
+    default:
+      return notOrigin({chance(50) ? uniform(-kBeyond, -1) : uniform(w, w + kBeyond),
+                        uniform(-kBeyond, h + kBeyond)});
+  }
+}
+QPoint onButton(int button) {
+  const QRect r = window_layout::buttonRect(button);
+  return {uniform(r.left(), r.right()), uniform(r.top(), r.bottom())};
+}
+QPoint lastPointer(const Model& m) { return m.pointer.value_or(QPoint(400, 200)); }
+QPoint nearPointer(const Model& m) {
+  const QPoint offset{uniform(-3, 3), uniform(-3, 3)};
+  return notOrigin(lastPointer(m) + offset);
+}
+
+Qt::KeyboardModifiers clickModifiers() {
+  const Qt::KeyboardModifiers mods[] = {Qt::NoModifier, Qt::NoModifier, Qt::NoModifier,
+                                        Qt::ShiftModifier, Qt::ControlModifier};
+  return pick(mods);
+}
+
+using MakePoint = QPoint (*)(const Model&);
+using MakeInput = Input (*)(const Model&);
+
+// Where the pointer goes while the left button is held.
+const std::array<Choice<MakePoint>, 7> kDragTargets{{
+    {30, "a cell", [](const Model&) { return inCell(); }},
+    {25, "near the pointer", nearPointer},
+    {8, "where it is", lastPointer},
+    {10, "a strip beside the cells", [](const Model&) { return inStrip(); }},
+    {5, "the grid's edge", [](const Model&) { return onEdge(); }},
+    {10, "off the grid", [](const Model&) { return offGrid(); }},
+    {12, "outside the window", [](const Model&) { return outsideWindow(); }},
+}};
+
+QPoint dragTarget(const Model& m) { return pickWeighted(kDragTargets).make(m); }
+
+Input mouse(Input::Kind kind, Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint p) {
+  Input in;
+  in.kind = kind;
+  in.button = button;
+  in.modifiers = mods;
+  in.point = p;
+  return in;
+}
+Input key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  Input in;
+  in.kind = Input::Kind::Key;
+  in.key = k;
+  in.modifiers = mods;
+  return in;
+}
+Input ofKind(Input::Kind kind) {
+  Input in;
+  in.kind = kind;
+  return in;
+}
+
+// Inputs that need no mouse button: keys, the wheel, ticks, direct clicks.
+const std::array<Choice<MakeInput>, 11> kKeyboardInputs{{
+    {14, "timer tick", [](const Model&) { return ofKind(Input::Kind::Tick); }},
+    {30, "the grid's keys",
+     [](const Model&) {
+       const Qt::Key keys[] = {Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up,   Qt::Key_Down,
+                               Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+       const Qt::Key k = pick(keys);
+       if (k == Qt::Key_PageUp || k == Qt::Key_PageDown)
+         return key(k, chance(30) ? Qt::ShiftModifier : Qt::NoModifier);
+       const Qt::KeyboardModifiers mods[] = {Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier,
+                                             Qt::ControlModifier,
+                                             Qt::ShiftModifier | Qt::ControlModifier};
+       return key(k, pick(mods));
+     }},
+    {7, "Tab and Shift+Tab",
+     [](const Model&) {
+       const Input keys[] = {key(Qt::Key_Tab), key(Qt::Key_Backtab, Qt::ShiftModifier),
+                             key(Qt::Key_Tab, Qt::ShiftModifier)};
+       return pick(keys);
+     }},
+    {3, "Space", [](const Model&) { return key(Qt::Key_Space); }},
+    {7, "Enter",
+     [](const Model&) {
+       const Qt::KeyboardModifiers mods[] = {Qt::NoModifier, Qt::NoModifier, Qt::KeypadModifier,
+                                             Qt::ShiftModifier, Qt::ControlModifier};
+       const Qt::KeyboardModifiers m = pick(mods);
+       return key(m & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return, m);
+     }},
+    {7, "accelerator",
+     [](const Model&) {
+       const Qt::KeyboardModifiers mods[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::AltModifier,
+                                             Qt::AltModifier | Qt::ShiftModifier};
+       const Qt::Key k = pick(kAccelerators);
+       return key(k, pick(mods));
+     }},
+    {4, "N, the most used command", [](const Model&) { return key(Qt::Key_N); }},
+    {3, "a letter that is no accelerator",
+     [](const Model&) {
+       const Qt::Key letters[] = {Qt::Key_Q, Qt::Key_X, Qt::Key_A, Qt::Key_T};
+       const Qt::Key k = pick(letters);
+       return key(k, chance(50) ? Qt::NoModifier : Qt::AltModifier);
+     }},
+    {12, "wheel",
+     [](const Model&) {
+       const Qt::KeyboardModifiers mods = chance(40) ? Qt::ControlModifier : Qt::NoModifier;
+       Input in = mouse(Input::Kind::Wheel, Qt::NoButton, mods, inCell());
+       in.delta = chance(50) ? 120 : -120;
+       return in;
+     }},
+    {8, "the program's click() on a button",
+     [](const Model&) {
+       Input in = ofKind(Input::Kind::ButtonClick);
+       in.target = uniform(0, kButtons - 1);
+       return in;
+     }},
+    {6, "pause", [](const Model&) { return ofKind(Input::Kind::Settle); }},
+}};
+
+Input keyboardInput(const Model& m) {
+  const auto& choice = pickWeighted(kKeyboardInputs);
+  Input in = choice.make(m);
+  in.name = choice.name;
+  return in;
+}
+
+// While no left press is held.
+const std::array<Choice<MakeInput>, 9> kIdleInputs{{
+    {61, "keyboard", keyboardInput},
+    {16, "left click on the grid",
+     [](const Model&) {
+       const Qt::KeyboardModifiers mods = clickModifiers();
+       return mouse(Input::Kind::Click, Qt::LeftButton, mods, onGridClient());
+     }},
+    {1, "left click on the edge",
+     [](const Model&) {
+       return mouse(Input::Kind::Click, Qt::LeftButton, Qt::NoModifier, onEdge());
+     }},
+    {4, "double click on the grid",
+     [](const Model&) {
+       const Qt::KeyboardModifiers mods = clickModifiers();
+       return mouse(Input::Kind::DoubleClick, Qt::LeftButton, mods, onGridClient());
+     }},
+    {7, "left press on the grid",
+     [](const Model&) {
+       return mouse(Input::Kind::Press, Qt::LeftButton, Qt::NoModifier, onGridClient());
+     }},
+    {3, "right or middle click",
+     [](const Model&) {
+       const QPoint p = chance(80) ? onGridClient() : onEdge();
+       return mouse(Input::Kind::Click, chance(50) ? Qt::RightButton : Qt::MiddleButton,
+                    Qt::NoModifier, p);
+     }},
+    {4, "left click on a button",
+     [](const Model&) {
+       return mouse(Input::Kind::Click, Qt::LeftButton, Qt::NoModifier,
+                    onButton(uniform(0, kButtons - 1)));
+     }},
+    {2, "click off the grid and the buttons",
+     [](const Model&) {
+       const Qt::MouseButton button = chance(70) ? Qt::LeftButton : Qt::RightButton;
+       return mouse(Input::Kind::Click, button, Qt::NoModifier, offGridAndButtons());
+     }},
+    {2, "hover",
+     [](const Model& m) {
+       const QPoint targets[] = {inCell(), offGrid(), nearPointer(m)};
+       return mouse(Input::Kind::Move, Qt::NoButton, Qt::NoModifier, pick(targets));
+     }},
+}};
+
+// While the left button is held after a press on the grid.
+const std::array<Choice<MakeInput>, 3> kDragInputs{{
+    {70, "drag",
+     [](const Model& m) {
+       return mouse(Input::Kind::Move, Qt::NoButton, Qt::NoModifier, dragTarget(m));
+     }},
+    {15, "release",
+     [](const Model& m) {
+       const QPoint p = chance(60) ? lastPointer(m) : dragTarget(m);
+       return mouse(Input::Kind::Release, Qt::LeftButton, Qt::NoModifier, p);
+     }},
+    {15, "keyboard while dragging", keyboardInput},
+}};
+
+Input randomInput(const Model& m) {
+  const auto& choice = m.dragging ? pickWeighted(kDragInputs) : pickWeighted(kIdleInputs);
+  Input in = choice.make(m);
+  if (in.name[0] == '\0') in.name = choice.name;
+  in.tick = *rc::gen::arbitrary<std::uint32_t>();
+  return in;
+}
+
+// ---------------------------------------------------------------------------
+// The window's side.
+
+class ModelTest;
+
+// One input as a RapidCheck command: the model follows it, the fixture sends
+// it to the window, and the two must agree afterwards.
+class Step : public rc::state::Command<Model, ModelTest> {
+ public:
+  explicit Step(const Input& input) : m_input(input) {}
+  void checkPreconditions(const Model& m) const override { RC_PRE(m.accepts(m_input)); }
+  void apply(Model& m) const override { m.apply(m_input); }
+  void run(const Model& before, ModelTest& test) const override;
+  void show(std::ostream& os) const override { os << m_input; }
+
+ private:
+  Input m_input;
+};
 
 std::vector<std::uint32_t> seeds() {
   if (const char* seed = std::getenv("VORLA_MODEL_SEED"))
     return {static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 0))};
-  return {20240611u, 7u, 31337u, 4000000007u, 99u};
+  return {20240611U, 7U, 31337U, 4000000007U, 99U};
 }
 
-int stepsPerSeed() {
-  if (const char* steps = std::getenv("VORLA_MODEL_STEPS")) return static_cast<int>(std::strtol(steps, nullptr, 10));
-  return 1000;
+// The longest input sequence of a run.
+int longestRun() {
+  if (const char* steps = std::getenv("VORLA_MODEL_STEPS"))
+    return static_cast<int>(std::strtol(steps, nullptr, 10));
+  return 500;
 }
+
+constexpr int kRunsPerSeed = 20;
 
 class ModelTest : public WindowTest, public ::testing::WithParamInterface<std::uint32_t> {
- protected:
-  using Rng = std::mt19937;
+ public:
+  // Opens a fresh window for a run of inputs, with the timer stopped and
+  // unable to tick by itself, and Zufall reading the input's tick.
+  void beginRun() {
+    releaseHeldButton();
+    RC_ASSERT(openWindow());
+    stopTimer();
+    window().tmrAnimation->setInterval(24 * 60 * 60 * 1000);
+    unitvorla::Millisekunden = controlledTick;
+    QObject::connect(window().Spielfeld, &DrawGrid::selectCell, [this](int col, int row, bool&) {
+      m_named.push_back({col, row});
+    });
+    QObject::connect(window().tmrAnimation, &IntervalTimer::onTimer, [this] { ++m_ticks; });
+    m_named.clear();
+    m_ticks = 0;
+    settle();
+    const std::string report = differences(Model{});
+    if (!report.empty()) RC_FAIL("the window does not start as the model:\n" + report);
+    ++m_runs;
+  }
 
+  void send(const Input& in) {
+    m_named.clear();
+    g_tick = in.tick;
+    QWindow* w = handle();
+    switch (in.kind) {
+      case Input::Kind::Press:
+        QTest::mousePress(w, in.button, in.modifiers, in.point);
+        if (in.button == Qt::LeftButton) m_heldAt = in.point;
+        break;
+      case Input::Kind::Release:
+        QTest::mouseRelease(w, in.button, in.modifiers, in.point);
+        if (in.button == Qt::LeftButton) m_heldAt.reset();
+        break;
+      case Input::Kind::Click:
+        QTest::mouseClick(w, in.button, in.modifiers, in.point);
+        break;
+      case Input::Kind::DoubleClick:
+        QTest::mouseDClick(w, Qt::LeftButton, in.modifiers, in.point);
+        break;
+      case Input::Kind::Move:
+        QTest::mouseMove(w, in.point);
+        if (m_heldAt) m_heldAt = in.point;
+        break;
+      case Input::Kind::Key:
+        QTest::keyClick(w, in.key, in.modifiers);
+        break;
+      case Input::Kind::Wheel:
+        wheel(in.point, in.delta, in.modifiers);
+        break;
+      case Input::Kind::ButtonClick:
+        static_cast<QAbstractButton*>(widgetFor(in.target))->click();
+        break;
+      case Input::Kind::Tick:
+        emit window().tmrAnimation->onTimer();
+        break;
+      case Input::Kind::Settle:
+        settle();
+        break;
+    }
+  }
+
+  // Where the window differs from the model; empty if nowhere.
+  std::string differences(const Model& expected) {
+    std::ostringstream report;
+    if (fieldA() != expected.a)
+      report << "A: " << life::describeDifference(expected.a, fieldA()) << "\n";
+    if (fieldB() != expected.b)
+      report << "B: " << life::describeDifference(expected.b, fieldB()) << "\n";
+    if (m_named != expected.named)
+      report << "named cells " << cells(m_named) << ", expected " << cells(expected.named) << "\n";
+    const QPoint grid = window().Spielfeld->currentCell();
+    const Cell current{grid.x(), grid.y()};
+    if (current != expected.current)
+      report << "current cell " << current << ", expected " << expected.current << "\n";
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != widgetFor(expected.focus)) {
+      report << "focus on " << (focus ? focus->objectName().toStdString() : "nothing")
+             << ", expected " << kTargetNames[expected.focus] << "\n";
+    }
+    if (window().tmrAnimation->isEnabled() != expected.timerEnabled)
+      report << "timer " << (expected.timerEnabled ? "disabled" : "enabled") << ", expected not\n";
+    if (m_ticks != expected.ticks)
+      report << m_ticks - expected.ticks << " ticks came from the clock\n";
+    return report.str();
+  }
+
+  // Counts what the runs covered.
+  void tally(const Input& in, const Model& after) {
+    ++m_inputs;
+    m_namedCells += static_cast<int>(after.named.size());
+    m_onGrid += after.focus == kSpielfeld ? 1 : 0;
+    m_ticksSent += in.kind == Input::Kind::Tick ? 1 : 0;
+  }
+
+ protected:
   void SetUp() override {
     WindowTest::SetUp();
-    if (HasFatalFailure()) return;
-    stopTimer();
-    // Start enables the timer for the rest of its step at most; with this
-    // interval no tick of the real clock can come even on a stalled machine.
-    window().tmrAnimation->setInterval(24 * 60 * 60 * 1000);
     g_fixtureHandler = qInstallMessageHandler(dropOutsideWindowNotes);
-    unitvorla::Millisekunden = controlledTick;
-    QObject::connect(window().Spielfeld, &DrawGrid::selectCell,
-                     [this](int col, int row, bool&) { m_named.emplace_back(col, row); });
-    QObject::connect(window().tmrAnimation, &IntervalTimer::onTimer, [this] { ++m_ticks; });
-    settle();
   }
 
   void TearDown() override {
+    releaseHeldButton();
     if (g_fixtureHandler != nullptr) qInstallMessageHandler(g_fixtureHandler);
     g_fixtureHandler = nullptr;
     WindowTest::TearDown();
   }
 
+  void printTally(std::uint32_t seed) const {
+    std::printf(
+        "seed %u: %d runs, %d inputs, %d cells named, %d ticks, focus on the grid after %d "
+        "inputs\n",
+        seed, m_runs, m_inputs, m_namedCells, m_ticksSent, m_onGrid);
+  }
+
+ private:
   QWidget* widgetFor(int target) {
     TfrmMain& w = window();
     QWidget* const all[] = {w.btnNext, w.btnStart, w.btnStopp, w.btnLeer, w.btnZufall, w.Spielfeld};
     return all[target];
   }
 
-  static int uniform(Rng& rng, int lo, int hi) {
-    return std::uniform_int_distribution<int>(lo, hi)(rng);
-  }
-  static bool chance(Rng& rng, double p) { return std::bernoulli_distribution(p)(rng); }
-  template <typename T, std::size_t N>
-  static const T& pick(Rng& rng, const T (&items)[N]) {
-    return items[uniform(rng, 0, int(N) - 1)];
-  }
-
-  // Points, in window coordinates. (0,0) is avoided: QTest takes it for the
-  // window's centre.
-  static QPoint notOrigin(QPoint p) { return p.isNull() ? QPoint(1, 0) : p; }
-  static QPoint inCell(Rng& rng) {
-    const int col = uniform(rng, 0, kCols - 1);
-    const int row = uniform(rng, 0, kRows - 1);
-    return {kGridClient.left() + kCellWidth * col + uniform(rng, 0, kCellWidth - 1),
-            kGridClient.top() + kCellHeight * row + uniform(rng, 0, kCellHeight - 1)};
-  }
-  static QPoint inStrip(Rng& rng) {
-    const int cellsRight = kGridClient.left() + kCols * kCellWidth;   // 802
-    const int cellsBottom = kGridClient.top() + kRows * kCellHeight;  // 482
-    if (chance(rng, 0.5)) {
-      return {uniform(rng, cellsRight, kGridClient.right()),
-              uniform(rng, kGridClient.top(), kGridClient.bottom())};
-}
-    return {uniform(rng, kGridClient.left(), kGridClient.right()),
-            uniform(rng, cellsBottom, kGridClient.bottom())};
-  }
-  static QPoint onEdge(Rng& rng) {
-    switch (uniform(rng, 0, 3)) {
-      case 0:
-        return notOrigin({uniform(rng, 0, 1), uniform(rng, 0, kGridWidget.bottom())});
-      case 1:
-        return notOrigin({uniform(rng, 0, kGridWidget.right()), uniform(rng, 0, 1)});
-      case 2:
-        return {uniform(rng, kGridWidget.right() - 1, kGridWidget.right()),
-                uniform(rng, 0, kGridWidget.bottom())};
-      default:
-        return {uniform(rng, 0, kGridWidget.right()),
-                uniform(rng, kGridWidget.bottom() - 1, kGridWidget.bottom())};
-    }
-  }
-  // In the window but off the grid: the background or the panel.
-  static QPoint offGrid(Rng& rng) {
-    if (chance(rng, 0.5)) {
-      return {uniform(rng, kGridWidget.right() + 1, kWindowSize.width() - 1),
-              uniform(rng, 0, kWindowSize.height() - 1)};
-}
-    return {uniform(rng, 0, kGridWidget.right()),
-            uniform(rng, kGridWidget.bottom() + 1, kWindowSize.height() - 1)};
-  }
-  static QPoint outsideWindow(Rng& rng) {
-    const int x = uniform(rng, -80, kWindowSize.width() + 80);
-    switch (uniform(rng, 0, 2)) {
-      case 0:
-        return notOrigin({x, uniform(rng, -80, -1)});
-      case 1:
-        return {x, uniform(rng, kWindowSize.height(), kWindowSize.height() + 80)};
-      default:
-        return notOrigin({chance(rng, 0.5)
-                              ? uniform(rng, -80, -1)
-                              : uniform(rng, kWindowSize.width(), kWindowSize.width() + 80),
-                          uniform(rng, -80, kWindowSize.height() + 80)});
-    }
-  }
-  static QPoint onButton(Rng& rng, int button) {
-    const QRect& r = kButtons[button];
-    return {uniform(rng, r.left(), r.right()), uniform(rng, r.top(), r.bottom())};
-  }
-  QPoint nearPointer(Rng& rng) const {
-    const QPoint from = m_model.pointer.value_or(QPoint(400, 200));
-    return notOrigin(from + QPoint(uniform(rng, -3, 3), uniform(rng, -3, 3)));
-  }
-  // Where the pointer goes while the left button is held.
-  QPoint dragTarget(Rng& rng) const {
-    const int kind = std::discrete_distribution<int>({30, 25, 8, 10, 5, 10, 12})(rng);
-    switch (kind) {
-      case 0:
-        return inCell(rng);
-      case 1:
-        return nearPointer(rng);
-      case 2:
-        return m_model.pointer.value_or(QPoint(400, 200));  // no movement at all
-      case 3:
-        return inStrip(rng);
-      case 4:
-        return onEdge(rng);
-      case 5:
-        return offGrid(rng);
-      default:
-        return outsideWindow(rng);
-    }
-  }
-  static QPoint onGridClient(Rng& rng) { return chance(rng, 0.85) ? inCell(rng) : inStrip(rng); }
-
-  static Qt::KeyboardModifiers clickModifiers(Rng& rng) {
-    const Qt::KeyboardModifiers mods[] = {Qt::NoModifier, Qt::NoModifier, Qt::NoModifier,
-                                          Qt::ShiftModifier, Qt::ControlModifier};
-    return pick(rng, mods);
-  }
-
-  // --- Steps: each drives the window and the model and says what it did.
-
-  std::string mousePress(QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
-    m_pressedButton = button == Qt::LeftButton ? Model::buttonAt(p) : std::nullopt;
-    QTest::mousePress(handle(), button, mods, p);
-    m_model.press(button, p);
-    return "press " + describe(mods) + buttonName(button) + " at " + describe(p);
-  }
-  std::string mouseRelease(QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
-    QTest::mouseRelease(handle(), button, mods, p);
-    m_model.release(button, p, m_pressedButton);
-    m_pressedButton.reset();
-    return "release " + describe(mods) + buttonName(button) + " at " + describe(p);
-  }
-  std::string mouseClick(QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
-    const std::optional<int> onButton =
-        button == Qt::LeftButton ? Model::buttonAt(p) : std::nullopt;
-    QTest::mouseClick(handle(), button, mods, p);
-    m_model.press(button, p);
-    m_model.release(button, p, onButton);
-    return "click " + describe(mods) + buttonName(button) + " at " + describe(p);
-  }
-  std::string mouseDoubleClick(QPoint p, Qt::KeyboardModifiers mods) {
-    const std::optional<int> onButton = Model::buttonAt(p);
-    QTest::mouseDClick(handle(), Qt::LeftButton, mods, p);
-    for (int i = 0; i < 2; ++i) {
-      m_model.press(Qt::LeftButton, p);
-      m_model.release(Qt::LeftButton, p, onButton);
-    }
-    return "double click " + describe(mods) + "left at " + describe(p);
-  }
-  std::string mouseMove(QPoint p) {
-    QTest::mouseMove(handle(), p);
-    m_model.pointerTo(p);
-    return "move to " + describe(p);
-  }
-  std::string key(Qt::Key k, Qt::KeyboardModifiers mods) {
-    QTest::keyClick(handle(), k, mods);
-    return "key " + describe(mods) + keyName(k);
-  }
-  std::string wheel(Rng& rng) {
-    const int delta = chance(rng, 0.5) ? 120 : -120;
-    const bool ctrl = chance(rng, 0.4);
-    const Qt::KeyboardModifiers mods = ctrl ? Qt::ControlModifier : Qt::NoModifier;
-    DrawGrid* grid = window().Spielfeld;
-    const QPointF local = grid->mapFrom(&window(), inCell(rng));
-    QWheelEvent event(local, grid->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      mods, Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    QApplication::sendEvent(grid, &event);
-    m_model.wheel(delta, ctrl);
-    return "wheel " + describe(mods) + std::to_string(delta);
-  }
-  static std::string buttonName(Qt::MouseButton b) {
-    return b == Qt::LeftButton ? "left" : b == Qt::RightButton ? "right" : "middle";
-  }
-
-  // A step that needs no mouse button: keys, wheel, ticks, direct clicks.
-  std::string keyboardStep(Rng& rng) {
-    const int kind = std::discrete_distribution<int>({30, 7, 10, 7, 3, 12, 8, 4, 14})(rng);
-    switch (kind) {
-      case 0: {  // the keys the grid moves by, wherever the focus is
-        const Qt::Key keys[] = {Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up,   Qt::Key_Down,
-                                Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
-        const Qt::Key k = pick(rng, keys);
-        Qt::KeyboardModifiers mods;
-        if (k == Qt::Key_PageUp || k == Qt::Key_PageDown) {
-          if (chance(rng, 0.3)) mods = Qt::ShiftModifier;
-        } else {
-          const Qt::KeyboardModifiers choice[] = {Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier,
-                                                  Qt::ControlModifier,
-                                                  Qt::ShiftModifier | Qt::ControlModifier};
-          mods = pick(rng, choice);
-        }
-        std::string what = key(k, mods);
-        m_model.key(k, mods);
-        return what;
-      }
-      case 1: {  // Tab and Shift+Tab
-        const int which = uniform(rng, 0, 2);
-        std::string what = which == 0   ? key(Qt::Key_Tab, Qt::NoModifier)
-                                 : which == 1 ? key(Qt::Key_Backtab, Qt::ShiftModifier)
-                                              : key(Qt::Key_Tab, Qt::ShiftModifier);
-        m_model.tab(which == 0);
-        return what;
-      }
-      case 2: {  // Enter and Space
-        const int which = uniform(rng, 0, 5);
-        if (which == 0 || which == 1) {
-          std::string what = key(Qt::Key_Space, Qt::NoModifier);
-          m_model.space();
-          return what;
-        }
-        const Qt::KeyboardModifiers choice[] = {Qt::NoModifier, Qt::NoModifier, Qt::KeypadModifier,
-                                                Qt::ShiftModifier, Qt::ControlModifier};
-        const Qt::KeyboardModifiers mods = pick(rng, choice);
-        std::string what =
-            key(mods & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return, mods);
-        m_model.enter(mods);
-        return what;
-      }
-      case 3: {  // accelerators
-        const int button = uniform(rng, 0, 4);
-        const Qt::KeyboardModifiers choice[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::AltModifier,
-                                                Qt::AltModifier | Qt::ShiftModifier};
-        std::string what = key(kAccelerators[button], pick(rng, choice));
-        m_model.click(button);
-        return what;
-      }
-      case 4: {  // letters that are no accelerator
-        const Qt::Key letters[] = {Qt::Key_Q, Qt::Key_X, Qt::Key_A, Qt::Key_T};
-        return key(pick(rng, letters), chance(rng, 0.5) ? Qt::NoModifier : Qt::AltModifier);
-      }
-      case 5:
-        return wheel(rng);
-      case 6: {  // the button's own click, as the program would call it
-        const int button = uniform(rng, 0, 4);
-        static_cast<QAbstractButton*>(widgetFor(button))->click();
-        m_model.click(button);
-        return std::string("click() on ") + kTargetNames[button];
-      }
-      case 7: {  // the letter of the most used command: Next, frequently
-        std::string what = key(Qt::Key_N, Qt::NoModifier);
-        m_model.click(kNext);
-        return what;
-      }
-      default: {  // a timer tick
-        emit window().tmrAnimation->onTimer();
-        ++m_expectedTicks;
-        m_model.click(kNext);
-        return "tick";
-      }
-    }
-  }
-
-  std::string randomStep(Rng& rng) {
-    if (m_model.dragging) {
-      const int kind = std::discrete_distribution<int>({70, 15, 15})(rng);
-      if (kind == 0) return mouseMove(dragTarget(rng));
-      if (kind == 1) {
-        return mouseRelease(chance(rng, 0.6) ? *m_model.pointer : dragTarget(rng), Qt::LeftButton,
-                            Qt::NoModifier);
-}
-      return keyboardStep(rng);
-    }
-    const int kind = std::discrete_distribution<int>({16, 1, 4, 7, 3, 4, 2, 2, 61})(rng);
-    switch (kind) {
-      case 0:
-        return mouseClick(onGridClient(rng), Qt::LeftButton, clickModifiers(rng));
-      case 1:
-        return mouseClick(onEdge(rng), Qt::LeftButton, Qt::NoModifier);
-      case 2:
-        return mouseDoubleClick(onGridClient(rng), clickModifiers(rng));
-      case 3:
-        return mousePress(onGridClient(rng), Qt::LeftButton, Qt::NoModifier);
-      case 4: {
-        const QPoint p = chance(rng, 0.8) ? onGridClient(rng) : onEdge(rng);
-        return mouseClick(p, chance(rng, 0.5) ? Qt::RightButton : Qt::MiddleButton, Qt::NoModifier);
-      }
-      case 5:
-        return mouseClick(onButton(rng, uniform(rng, 0, 4)), Qt::LeftButton, Qt::NoModifier);
-      case 6: {
-        QPoint p = offGrid(rng);
-        while (Model::buttonAt(p)) p = offGrid(rng);
-        return mouseClick(p, chance(rng, 0.7) ? Qt::LeftButton : Qt::RightButton, Qt::NoModifier);
-      }
-      case 7: {
-        const QPoint targets[] = {inCell(rng), offGrid(rng), nearPointer(rng)};
-        return mouseMove(pick(rng, targets));  // hovering
-      }
-      default:
-        return keyboardStep(rng);
-    }
-  }
-
-  // --- Checks.
-
-  static bool fieldsMatch(const char* name, const unitvorla::Raum& actual, const Model::Field& expected,
-                   std::string& report) {
-    std::ostringstream s;
-    int wrong = 0;
-    for (int col = 0; col < kCols; ++col) {
-      for (int row = 0; row < kRows; ++row) {
-        if (actual(col + 1, row + 1) != expected[col][row] && ++wrong <= 8)
-          s << " [" << col << "," << row << "] should be " << describe(expected, col, row) << ";";
-}
-}
-    if (wrong == 0) return true;
-    report += std::string(name) + ": " + std::to_string(wrong) + " cells differ:" + s.str() + "\n";
-    return false;
+  void releaseHeldButton() {
+    if (m_heldAt) QTest::mouseRelease(handle(), Qt::LeftButton, {}, *m_heldAt);
+    m_heldAt.reset();
   }
 
   static std::string cells(const std::vector<Cell>& list) {
     std::ostringstream s;
     s << "{";
-    for (const Cell& c : list) s << " " << c.first << "," << c.second;
+    for (const Cell& c : list) s << " " << c;
     s << " }";
     return s.str();
   }
 
-  // Compares the window with the model; false and a failure if they differ.
-  bool matches() {
-    std::string report;
-    fieldsMatch("A", unitvorla::A, m_model.a, report);
-    fieldsMatch("B", unitvorla::B, m_model.b, report);
-    if (m_named != m_model.named)
-      report += "named cells " + cells(m_named) + ", expected " + cells(m_model.named) + "\n";
-    const QPoint current = window().Spielfeld->currentCell();
-    if (current != QPoint(m_model.current.first, m_model.current.second)) {
-      report += "current cell " + std::to_string(current.x()) + "," + std::to_string(current.y()) +
-                ", expected " + std::to_string(m_model.current.first) + "," +
-                std::to_string(m_model.current.second) + "\n";
-}
-    QWidget* focus = QApplication::focusWidget();
-    if (focus != widgetFor(m_model.focus)) {
-      report += "focus on " + (focus ? focus->objectName().toStdString() : "nothing") +
-                ", expected " + kTargetNames[m_model.focus] + "\n";
-}
-    IntervalTimer* timer = window().tmrAnimation;
-    if (timer->isEnabled() != m_model.timerEnabled) {
-      report += std::string("timer ") + (timer->isEnabled() ? "enabled" : "disabled") +
-                ", expected the opposite\n";
-}
-    if (m_ticks != m_expectedTicks)
-      report += std::to_string(m_ticks - m_expectedTicks) + " ticks came from the clock\n";
-    if (report.empty()) return true;
-    ADD_FAILURE() << report << "recent steps:\n" << recentSteps();
-    return false;
-  }
-
-  std::string recentSteps() const {
-    std::string s;
-    for (const std::string& step : m_history) s += "  " + step + "\n";
-    return s;
-  }
-
-  Model m_model;
-  std::vector<Cell> m_named;
-  std::optional<int> m_pressedButton;  // the button a held left press began on
-  int m_ticks = 0;
-  int m_expectedTicks = 0;
-  std::deque<std::string> m_history;
+  std::vector<Cell> m_named;       // the cells the grid named during the last input
+  int m_ticks = 0;                 // ticks the timer delivered
+  std::optional<QPoint> m_heldAt;  // where a held left button is
+  int m_runs = 0;
+  int m_inputs = 0;
+  int m_namedCells = 0;
+  int m_ticksSent = 0;
+  int m_onGrid = 0;
 };
 
-TEST_P(ModelTest, WindowFollowsTheModelStepByStep) {
-  const std::uint32_t seed = GetParam();
-  const int steps = stepsPerSeed();
-  SCOPED_TRACE("seed " + std::to_string(seed) + " (set VORLA_MODEL_SEED to repeat)");
-  Rng rng(seed);
+void Step::run(const Model& before, ModelTest& test) const {
+  const Model after = nextState(before);
+  test.send(m_input);
+  const std::string report = test.differences(after);
+  if (!report.empty()) RC_FAIL(report);
+  test.tally(m_input, after);
+}
 
-  ASSERT_TRUE(matches()) << "the window does not start as the model";
-  int done = 0;
-  int named = 0;
-  int onGrid = 0;
-  while (done < steps) {
-    const int i = done++;
-    g_tick = static_cast<std::uint32_t>(rng());
-    m_named.clear();
-    m_model.named.clear();
-    const std::string what = randomStep(rng);
-    m_history.push_back(std::to_string(i) + ": " + what);
-    if (m_history.size() > 12) m_history.pop_front();
-    SCOPED_TRACE("step " + std::to_string(i) + ": " + what);
-    if (!matches()) break;
-    named += int(m_named.size());
-    onGrid += m_model.focus == kGrid;
-    // Keep the run deterministic: the real clock never ticks.
-    if (m_model.timerEnabled) {
-      stopTimer();
-      m_model.timerEnabled = false;
-    }
-    if (i % 16 == 15) settle();
+TEST_P(ModelTest, WindowFollowsTheModelInputByInput) {
+  const std::uint32_t seed = GetParam();
+  rc::detail::TestParams params;
+  params.seed = seed;
+  params.maxSuccess = kRunsPerSeed;
+  params.maxSize = longestRun();
+  rc::detail::TestMetadata metadata;
+  metadata.id = "seed " + std::to_string(seed);
+  metadata.description = metadata.id;
+  const rc::detail::TestResult result = rc::detail::checkTestable(
+      [this] {
+        beginRun();
+        rc::state::check(Model{}, *this, [](const Model& m) {
+          return rc::gen::exec([m] {
+            return std::shared_ptr<const Step::CommandType>(std::make_shared<Step>(randomInput(m)));
+          });
+        });
+      },
+      metadata, params);
+  if (!result.template is<rc::detail::SuccessResult>()) {
+    std::ostringstream report;
+    rc::detail::printResultMessage(result, report);
+    FAIL() << report.str() << "\n(set VORLA_MODEL_SEED=" << seed << " to repeat)";
   }
-  if (m_model.dragging) QTest::mouseRelease(handle(), Qt::LeftButton, {}, *m_model.pointer);
-  std::printf("seed %u: %d steps, %d cells named, %d ticks, focus on the grid after %d steps\n",
-              seed, done, named, m_expectedTicks, onGrid);
+  printTally(seed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Model, ModelTest, ::testing::ValuesIn(seeds()),

@@ -5,7 +5,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
-#include <map>
+#include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <random>
 #include <vector>
@@ -15,6 +16,11 @@
 #include "windowfixture.h"
 
 namespace {
+
+using window_layout::cellRect;
+using window_layout::kCells;
+using window_layout::kGrid;
+using window_layout::kGridClient;
 
 constexpr QRgb kBlack = 0x000000;
 constexpr QRgb kWhite = 0xFFFFFF;
@@ -29,21 +35,23 @@ class PaintingTest : public WindowTest {
     stopTimer();
   }
 
-  // Checks every pixel of the grid in image (grid coordinates) against the
-  // living cells; returns the number of mismatching pixels.
-  static int mismatches(const QImage& image, const Cells& living) {
+  // Checks every pixel of the grid's client area in image (grid
+  // coordinates) against the field; returns the number of mismatching pixels.
+  static int mismatches(const QImage& image, const Field& field) {
+    const int width = window_layout::kCellSize.width();
+    const int height = window_layout::kCellSize.height();
     int wrong = 0;
     const QRgb window = kWhite;
-    for (int y = 2; y < 486; ++y) {
-      for (int x = 2; x < 807; ++x) {
-        const int cx = x - 2;
-        const int cy = y - 2;
+    for (int y = kGridClient.top(); y <= kGridClient.bottom(); ++y) {
+      for (int x = kGridClient.left(); x <= kGridClient.right(); ++x) {
+        const int cx = x - kCells.left();
+        const int cy = y - kCells.top();
         QRgb expected = window;
-        if (cx < 800 && cy < 480) {
-          if (cx % 10 == 9 || cy % 20 == 19) {
+        if (kCells.contains(x, y)) {
+          if (cx % width == width - 1 || cy % height == height - 1) {
             expected = kSilver;
           } else {
-            expected = living.contains({cx / 10, cy / 20}) ? kBlack : kWhite;
+            expected = field.at(cx / width, cy / height) ? kBlack : kWhite;
           }
         }
         if (rgb(image, x, y) != expected && ++wrong <= 5) {
@@ -56,85 +64,116 @@ class PaintingTest : public WindowTest {
   }
 };
 
-TEST_F(PaintingTest, FreshFieldIsWhiteWithSilverLines) {
+struct FieldCase {
+  const char* name;
+  Field field;
+  bool repaint;  // set the field and repaint, rather than look at the first paint
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+const FieldCase kFieldCases[] = {
+    {"fresh field is white with silver lines", Field{}, false},
+    {"living cells are black in their top left nine by nineteen",
+     Field::withLiving({{0, 0}, {79, 0}, {0, 23}, {79, 23}, {40, 12}, {41, 12}, {3, 17}}), true},
+};
+
+class FieldPainting : public PaintingTest, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(FieldPainting, EveryPixelOfTheGridShowsTheField) {
+  const FieldCase& c = GetParam();
+  // With the focus on the grid, where the current cell must look like any other.
   window().Spielfeld->setFocus();
-  settle();
-  EXPECT_EQ(mismatches(window().Spielfeld->grab().toImage(), {}), 0);
-  EXPECT_EQ(mismatches(screen(), {}), 0);
+  if (c.repaint) {
+    setFieldA(c.field);
+    window().Spielfeld->repaintNow();
+  } else {
+    settle();
+  }
+  EXPECT_EQ(mismatches(screen(), c.field), 0);
+  EXPECT_EQ(mismatches(window().Spielfeld->grab().toImage(), c.field), 0);
 }
 
-TEST_F(PaintingTest, LivingCellsAreBlackInTheirTopLeftNineByNineteen) {
-  const Cells living = {{0, 0}, {79, 0}, {0, 23}, {79, 23}, {40, 12}, {41, 12}, {3, 17}};
-  setLiving(living);
-  window().Spielfeld->setFocus();  // the current cell looks like any other
-  window().Spielfeld->repaintNow();
-  EXPECT_EQ(mismatches(screen(), living), 0);
-  EXPECT_EQ(mismatches(window().Spielfeld->grab().toImage(), living), 0);
-}
+INSTANTIATE_TEST_SUITE_P(Fields, FieldPainting, ::testing::ValuesIn(kFieldCases),
+                         caseName<FieldCase>);
 
 TEST_F(PaintingTest, EveryRepaintShowsTheFieldAsItIsNow) {
   // Unchanged cells may be skipped by the painting; changed ones never.
   std::mt19937 generator(42);
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE(round);
-    Cells living;
-    const unsigned density = round % 3;  // all dead, sparse, dense
-    for (int col = 0; col < 80; ++col) {
-      for (int row = 0; row < 24; ++row) {
-        if (generator() % 4 < density) living.insert({col, row});
-      }
-    }
-    setLiving(living);
+    const double density = 0.25 * (round % 3);  // all dead, sparse, dense
+    const Field living = life::randomField(generator, density);
+    setFieldA(living);
     window().Spielfeld->repaintNow();
     ASSERT_EQ(mismatches(screen(), living), 0);
   }
   // A partial repaint after the field changed everywhere shows the new
   // state exactly in the cells it touched.
-  setLiving({});
+  setFieldA({});
   window().Spielfeld->repaintNow();
-  setLiving({{5, 3}, {6, 3}, {7, 3}});
-  window().Spielfeld->update(QRect(2 + 50, 2 + 60, 20, 20));
+  setFieldA(Field::withLiving({{5, 3}, {6, 3}, {7, 3}}));
+  window().Spielfeld->update(cellRect(5, 3) | cellRect(6, 3));
   settle();
-  const Cells shown = cellsIn(screen());
-  EXPECT_EQ(shown, (Cells{{5, 3}, {6, 3}}));
+  EXPECT_EQ(fieldIn(screen()), Field::withLiving({{5, 3}, {6, 3}}));
 }
 
 TEST_F(PaintingTest, ChangingTheCellCountRepaintsEverythingAfresh) {
   // A grid of its own: the window's painter knows only the 80 x 24 field.
   DrawGrid grid;
-  grid.setGeometry(0, 0, 809, 488);
-  grid.setColCount(80);
-  grid.setRowCount(24);
-  grid.setDefaultColWidth(10);
-  grid.setDefaultRowHeight(20);
+  grid.setGeometry(kGrid);
+  grid.setColCount(life::kColumns);
+  grid.setRowCount(life::kRows);
+  grid.setDefaultColWidth(window_layout::kCellSize.width());
+  grid.setDefaultRowHeight(window_layout::kCellSize.height());
   QObject::connect(&grid, &DrawGrid::drawCell,
                    [&grid](int col, int row, const QRect& rect, DrawGrid::DrawState) {
                      grid.canvas()->setBrushColor(QColor((col + row) % 3 == 0 ? kBlack : kWhite));
                      grid.canvas()->fillRect(rect);
                    });
-  Cells living;
-  for (int col = 0; col < 80; ++col) {
-    for (int row = 0; row < 24; ++row) {
-      if ((col + row) % 3 == 0) living.insert({col, row});
-    }
+  Field living;
+  for (int col = 0; col < life::kColumns; ++col) {
+    for (int row = 0; row < life::kRows; ++row) living.set(col, row, (col + row) % 3 == 0);
   }
   EXPECT_EQ(mismatches(grid.grab().toImage(), living), 0);
   grid.setColCount(100);  // more cells than before
   (void)grid.grab();
-  grid.setColCount(80);
+  grid.setColCount(life::kColumns);
   EXPECT_EQ(mismatches(grid.grab().toImage(), living), 0);
 }
 
 TEST_F(PaintingTest, GridHasASunkenTwoPixelEdge) {
   const QImage image = window().Spielfeld->grab().toImage();
+  const int right = kGrid.right();
+  const int bottom = kGrid.bottom();
   EXPECT_EQ(rgb(image, 100, 0), 0xA0A0A0u);
   EXPECT_EQ(rgb(image, 0, 100), 0xA0A0A0u);
   EXPECT_EQ(rgb(image, 100, 1), 0x696969u);
   EXPECT_EQ(rgb(image, 1, 100), 0x696969u);
-  EXPECT_EQ(rgb(image, 100, 487), 0xFFFFFFu);
-  EXPECT_EQ(rgb(image, 808, 100), 0xFFFFFFu);
-  EXPECT_EQ(rgb(image, 100, 486), 0xE3E3E3u);
-  EXPECT_EQ(rgb(image, 807, 100), 0xE3E3E3u);
+  EXPECT_EQ(rgb(image, 100, bottom), 0xFFFFFFu);
+  EXPECT_EQ(rgb(image, right, 100), 0xFFFFFFu);
+  EXPECT_EQ(rgb(image, 100, bottom - 1), 0xE3E3E3u);
+  EXPECT_EQ(rgb(image, right - 1, 100), 0xE3E3E3u);
+
+  // Every pixel of both rings: the bottom and right lines run to the corners
+  // over the top and left ones.
+  const auto expected = [&](int x, int y) -> QRgb {
+    if (x == right || y == bottom) return 0xFFFFFF;
+    if (x == 0 || y == 0) return 0xA0A0A0;
+    if (x == right - 1 || y == bottom - 1) return 0xE3E3E3;
+    return 0x696969;
+  };
+  int wrong = 0;
+  for (int y = 0; y <= bottom; ++y) {
+    for (int x = 0; x <= right; ++x) {
+      if (kGridClient.contains(x, y)) continue;
+      if (rgb(image, x, y) != expected(x, y) && ++wrong <= 5) {
+        ADD_FAILURE() << "edge pixel " << x << "," << y << " is " << std::hex << rgb(image, x, y)
+                      << ", expected " << expected(x, y);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(PaintingTest, RepaintNowPaintsEveryCellInsideTheCall) {
@@ -144,26 +183,26 @@ TEST_F(PaintingTest, RepaintNowPaintsEveryCellInsideTheCall) {
                      calls.push_back({{col, row}, rect});
                    });
   window().Spielfeld->repaintNow();
-  ASSERT_EQ(calls.size(), 1920u);
-  for (int i = 0; i < 1920; ++i) {
-    const int col = i % 80;
-    const int row = i / 80;
-    ASSERT_EQ(calls[i].first, Cell(col, row)) << "row by row, each from the left";
-    ASSERT_EQ(calls[i].second, QRect(10 * col, 20 * row, 10, 20));
+  ASSERT_EQ(calls.size(), static_cast<std::size_t>(life::kCells));
+  for (int i = 0; i < life::kCells; ++i) {
+    const Cell cell{i % life::kColumns, i / life::kColumns};
+    ASSERT_EQ(calls[i].first, cell) << "row by row, each from the left";
+    // The painter gets the cell in the grid's client coordinates.
+    ASSERT_EQ(calls[i].second, cellRect(cell.col, cell.row).translated(-kGridClient.topLeft()));
   }
 }
 
 TEST_F(PaintingTest, OnlyCellsTouchingTheDirtyAreaArePainted) {
   settle();
-  Cells painted;
-  QObject::connect(window().Spielfeld, &DrawGrid::drawCell,
-                   [&](int col, int row, const QRect&, DrawGrid::DrawState) {
-                     painted.insert({col, row});
-                   });
-  // Grid pixels 2 + 10*5 + 5 .. + 10 wide: halves of columns 5 and 6, row 3.
-  window().Spielfeld->update(QRect(57, 2 + 60 + 5, 10, 5));
+  Field painted;
+  QObject::connect(
+      window().Spielfeld, &DrawGrid::drawCell,
+      [&](int col, int row, const QRect&, DrawGrid::DrawState) { painted.set(col, row, true); });
+  // The right half of column 5 and the left half of column 6, in row 3.
+  const QRect cell = cellRect(5, 3);
+  window().Spielfeld->update(QRect(cell.center().x() + 1, cell.top() + 5, cell.width(), 5));
   settle();
-  EXPECT_EQ(painted, (Cells{{5, 3}, {6, 3}}));
+  EXPECT_EQ(painted, Field::withLiving({{5, 3}, {6, 3}}));
 }
 
 TEST_F(PaintingTest, RepaintNowDoesNothingWhileHidden) {
@@ -204,42 +243,38 @@ class PaintRecorder : public QObject {
   const QWidget* m_grid;
 };
 
-Cells randomCells(unsigned seed) {
+Field soup(std::uint32_t seed) {
   std::mt19937 generator(seed);
-  Cells cells;
-  for (int col = 0; col < 80; ++col) {
-    for (int row = 0; row < 24; ++row) {
-      if (generator() % 2 == 1) cells.insert({col, row});
-    }
-  }
-  return cells;
+  return life::randomField(generator, 0.5);
 }
 
-Cells allCells() {
-  Cells cells;
-  for (int col = 0; col < 80; ++col)
-    for (int row = 0; row < 24; ++row) cells.insert({col, row});
-  return cells;
+Field everyCellLiving() {
+  Field field;
+  for (int col = 0; col < life::kColumns; ++col)
+    for (int row = 0; row < life::kRows; ++row) field.set(col, row, true);
+  return field;
 }
 
 struct RepaintCase {
   const char* name;
-  Cells before;  // shown on the screen
-  Cells after;   // the field when repaintNow runs
+  Field before;  // shown on the screen
+  Field after;   // the field when repaintNow runs
 };
 
 void PrintTo(const RepaintCase& c, std::ostream* os) { *os << c.name; }
 
 const RepaintCase kRepaintCases[] = {
     {"empty field unchanged", {}, {}},
-    {"soup unchanged", randomCells(1), randomCells(1)},
-    {"one cell born", {}, {{5, 3}}},
-    {"one cell dies", {{5, 3}, {40, 12}}, {{40, 12}}},
-    {"cells in the four corners", {{0, 0}}, {{79, 0}, {0, 23}, {79, 23}}},
-    {"a row of neighbours", {{10, 7}, {11, 7}}, {{12, 7}, {13, 7}, {14, 7}, {15, 7}}},
-    {"blinker turns", {{10, 5}, {11, 5}, {12, 5}}, {{11, 4}, {11, 5}, {11, 6}}},
-    {"one soup to another", randomCells(2), randomCells(3)},
-    {"every cell changes", {}, allCells()},
+    {"soup unchanged", soup(1), soup(1)},
+    {"one cell born", {}, Field::withLiving({{5, 3}})},
+    {"one cell dies", Field::withLiving({{5, 3}, {40, 12}}), Field::withLiving({{40, 12}})},
+    {"cells in the four corners", Field::withLiving({{0, 0}}),
+     Field::withLiving({{79, 0}, {0, 23}, {79, 23}})},
+    {"a row of neighbours", Field::withLiving({{10, 7}, {11, 7}}),
+     Field::withLiving({{12, 7}, {13, 7}, {14, 7}, {15, 7}})},
+    {"blinker turns", kBlinker, kBlinkerTurned},
+    {"one soup to another", soup(2), soup(3)},
+    {"every cell changes", {}, everyCellLiving()},
 };
 
 class RepaintNowTest : public PaintingTest, public ::testing::WithParamInterface<RepaintCase> {};
@@ -249,25 +284,24 @@ class RepaintNowTest : public PaintingTest, public ::testing::WithParamInterface
 TEST_P(RepaintNowTest, SendsExactlyTheChangedCells) {
   const RepaintCase& c = GetParam();
   DrawGrid* grid = window().Spielfeld;
-  setLiving(c.before);
+  setFieldA(c.before);
   grid->repaintNow();
   settle();
   ASSERT_EQ(mismatches(screen(), c.before), 0);
 
   QRegion expected;
-  for (int col = 0; col < 80; ++col) {
-    for (int row = 0; row < 24; ++row) {
-      if (c.before.contains({col, row}) != c.after.contains({col, row}))
-        expected += QRect(2 + 10 * col, 2 + 20 * row, 10, 20);
+  for (int col = 0; col < life::kColumns; ++col) {
+    for (int row = 0; row < life::kRows; ++row) {
+      if (c.before.at(col, row) != c.after.at(col, row)) expected += cellRect(col, row);
     }
   }
-  setLiving(c.after);
+  setFieldA(c.after);
   int cellsPainted = 0;
   QObject::connect(grid, &DrawGrid::drawCell,
                    [&](int, int, const QRect&, DrawGrid::DrawState) { ++cellsPainted; });
   PaintRecorder recorder(grid);
   grid->repaintNow();
-  EXPECT_EQ(cellsPainted, 1920);
+  EXPECT_EQ(cellsPainted, life::kCells);
   if (expected.isEmpty()) {
     EXPECT_TRUE(recorder.gridPaints.empty()) << "nothing changed, nothing is painted";
   } else {
@@ -289,14 +323,16 @@ TEST_P(RepaintNowTest, SendsExactlyTheChangedCells) {
 // leaves their pixels as they were, nothing goes to the screen.
 TEST_F(PaintingTest, CellsRepaintedWholeWithTheirOldPixelsAreNotSent) {
   DrawGrid* grid = window().Spielfeld;
-  const Cells living = {{5, 3}, {40, 12}};
-  setLiving(living);
+  const Field living = Field::withLiving({{5, 3}, {40, 12}});
+  setFieldA(living);
   grid->repaintNow();
   settle();
-  // Halves of cells (5, 3) and (6, 3), then a rectangle across four cells.
-  grid->update(QRect(57, 2 + 60 + 5, 10, 5));
+  // The right half of cell (5, 3) and the left half of (6, 3); then a
+  // square across the corners of (39, 11), (40, 11), (39, 12) and (40, 12).
+  const QRect half = cellRect(5, 3);
+  grid->update(QRect(half.center().x() + 1, half.top() + 5, half.width(), 5));
   settle();
-  grid->update(QRect(2 + 395, 2 + 235, 10, 10));
+  grid->update(QRect(cellRect(40, 12).topLeft() - QPoint(5, 5), QSize(10, 10)));
   settle();
   PaintRecorder recorder(grid);
   grid->repaintNow();
@@ -306,23 +342,28 @@ TEST_F(PaintingTest, CellsRepaintedWholeWithTheirOldPixelsAreNotSent) {
 }
 
 // What counts is the pixels, not the fills: a cell painter that draws a
-// white cell with one black dot, wherever dots[cell] says.
+// white cell with one black dot where the cell's entry in dots says.
 TEST_F(PaintingTest, CellsWhoseDetailMovesAreSentAndNoOthers) {
   DrawGrid grid;
-  grid.setGeometry(0, 0, 809, 488);
-  grid.setColCount(80);
-  grid.setRowCount(24);
-  grid.setDefaultColWidth(10);
-  grid.setDefaultRowHeight(20);
-  std::map<Cell, QPoint> dots = {{{3, 2}, {0, 0}}, {{4, 2}, {8, 18}}, {{60, 20}, {4, 9}}};
+  grid.setGeometry(kGrid);
+  grid.setColCount(life::kColumns);
+  grid.setRowCount(life::kRows);
+  grid.setDefaultColWidth(window_layout::kCellSize.width());
+  grid.setDefaultRowHeight(window_layout::kCellSize.height());
+  struct Dot {
+    Cell cell;
+    QPoint at;  // in the cell
+  };
+  std::vector<Dot> dots = {{{3, 2}, {0, 0}}, {{4, 2}, {8, 18}}, {{60, 20}, {4, 9}}};
   QObject::connect(&grid, &DrawGrid::drawCell,
                    [&](int col, int row, const QRect& rect, DrawGrid::DrawState) {
                      grid.canvas()->setBrushColor(QColor(kWhite));
                      grid.canvas()->fillRect(rect);
-                     const auto dot = dots.find({col, row});
-                     if (dot == dots.end()) return;
-                     grid.canvas()->setBrushColor(QColor(kBlack));
-                     grid.canvas()->fillRect(QRect(rect.topLeft() + dot->second, QSize(1, 1)));
+                     for (const Dot& dot : dots) {
+                       if (dot.cell != Cell{col, row}) continue;
+                       grid.canvas()->setBrushColor(QColor(kBlack));
+                       grid.canvas()->fillRect(QRect(rect.topLeft() + dot.at, QSize(1, 1)));
+                     }
                    });
   grid.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
@@ -332,21 +373,24 @@ TEST_F(PaintingTest, CellsWhoseDetailMovesAreSentAndNoOthers) {
   PaintRecorder recorder(&grid);
   grid.repaintNow();  // every dotted cell painted afresh the same
   EXPECT_TRUE(recorder.gridPaints.empty());
-  dots[{3, 2}] = {8, 0};   // the dot moves along the cell's top line
-  dots[{4, 2}] = {8, 17};  // and up by one pixel
+  dots[0].at = {8, 0};   // along the cell's top line
+  dots[1].at = {8, 17};  // up by one pixel
   grid.repaintNow();
   ASSERT_EQ(recorder.gridPaints.size(), 1u);
-  const QRegion expected = QRect(2 + 30, 2 + 40, 20, 20);
+  const QRegion expected = cellRect(3, 2) | cellRect(4, 2);
   EXPECT_TRUE((recorder.gridPaints.front() ^ expected).isEmpty());
 
   const QImage shown = grid.screen()->grabWindow(grid.winId()).toImage();
-  for (const auto& [cell, dot] : dots) {
-    const QPoint at = QPoint(2 + 10 * cell.first, 2 + 20 * cell.second) + dot;
-    EXPECT_EQ(rgb(shown, at.x(), at.y()), kBlack) << cell.first << "," << cell.second;
-    EXPECT_EQ(rgb(shown, at.x() - 1 + (dot.x() == 0 ? 2 : 0), at.y()), kWhite);
+  for (const Dot& dot : dots) {
+    const QPoint at = cellRect(dot.cell.col, dot.cell.row).topLeft() + dot.at;
+    EXPECT_EQ(rgb(shown, at.x(), at.y()), kBlack) << dot.cell;
+    const int beside = dot.at.x() == 0 ? at.x() + 1 : at.x() - 1;
+    EXPECT_EQ(rgb(shown, beside, at.y()), kWhite) << dot.cell;
   }
-  EXPECT_EQ(rgb(shown, 2 + 30, 2 + 40), kWhite) << "where the dot was";
-  EXPECT_EQ(rgb(shown, 2 + 48, 2 + 58), kWhite) << "where the other dot was";
+  EXPECT_EQ(rgb(shown, cellRect(3, 2).left(), cellRect(3, 2).top()), kWhite)
+      << "where the first dot was";
+  EXPECT_EQ(rgb(shown, cellRect(4, 2).left() + 8, cellRect(4, 2).top() + 18), kWhite)
+      << "where the second dot was";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, RepaintNowTest, ::testing::ValuesIn(kRepaintCases),

@@ -1,10 +1,13 @@
 #include "windowfixture.h"
 
-#include <QCoreApplication>
+#include <QtTest/qtestspontaneevent.h>
+#include <QApplication>
 #include <QScreen>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
+#include "raum_field.h"
 #include "toolkit/intervaltimer.h"
 #include "unitvorla.h"
 
@@ -25,17 +28,11 @@ void WindowTest::SetUp() {
   g_previousHandler = qInstallMessageHandler(recordWarning);
   // Noise from the environment, not from the program.
   allowWarning(QStringLiteral("QStandardPaths:"));
-  unitvorla::Millisekunden = unitvorla::Systemtakt;
-  m_window = std::make_unique<TfrmMain>();
-  m_window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-  ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+  ASSERT_TRUE(openWindow()) << "the window was not exposed and activated";
 }
 
 void WindowTest::TearDown() {
-  if (m_window && !m_window->isClosed()) m_window->close();
-  settle();
-  m_window.reset();
+  closeWindow();
   unitvorla::Millisekunden = unitvorla::Systemtakt;
   qInstallMessageHandler(g_previousHandler);
   for (const QString& warning : std::as_const(g_warnings)) {
@@ -43,6 +40,21 @@ void WindowTest::TearDown() {
     for (const QString& prefix : std::as_const(m_allowed)) allowed |= warning.startsWith(prefix);
     EXPECT_TRUE(allowed) << "Qt warning: " << warning.toStdString();
   }
+}
+
+bool WindowTest::openWindow() {
+  closeWindow();
+  unitvorla::Millisekunden = unitvorla::Systemtakt;
+  m_window = std::make_unique<TfrmMain>();
+  m_window->show();
+  return QTest::qWaitForWindowExposed(m_window.get()) &&
+         QTest::qWaitForWindowActive(m_window.get());
+}
+
+void WindowTest::closeWindow() {
+  if (m_window && !m_window->isClosed()) m_window->close();
+  settle();
+  m_window.reset();
 }
 
 QWindow* WindowTest::handle() { return m_window->windowHandle(); }
@@ -55,35 +67,32 @@ void WindowTest::settle() {
 }
 
 QImage WindowTest::screen() {
-  return m_window->screen()->grabWindow(m_window->winId()).toImage().convertToFormat(
-      QImage::Format_RGB32);
+  return m_window->screen()
+      ->grabWindow(m_window->winId())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
 }
 
-QPoint WindowTest::cellPoint(int col, int row) {
-  return {DrawGrid::kEdgeWidth + 10 * col + 4, DrawGrid::kEdgeWidth + 20 * row + 9};
+void WindowTest::wheel(QPoint at, int delta, Qt::KeyboardModifiers modifiers) {
+  DrawGrid* grid = m_window->Spielfeld;
+  const QPointF local = grid->mapFrom(m_window.get(), at);
+  QWheelEvent event(local, grid->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
+                    modifiers, Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&event);
+  QApplication::sendEvent(grid, &event);
 }
 
-Cells WindowTest::livingCells() {
-  Cells cells;
-  for (int x = 1; x <= unitvorla::Spalten; ++x) {
-    for (int y = 1; y <= unitvorla::Zeilen; ++y) {
-      if (unitvorla::A(x, y)) cells.insert({x - 1, y - 1});
-    }
+Field WindowTest::fieldA() { return raum_field::fieldOf(unitvorla::A); }
+
+Field WindowTest::fieldB() { return raum_field::fieldOf(unitvorla::B); }
+
+void WindowTest::setFieldA(const Field& field) { unitvorla::A = raum_field::raumOf(field); }
+
+Field WindowTest::fieldIn(const QImage& image) {
+  Field field;
+  for (int col = 0; col < life::kColumns; ++col) {
+    for (int row = 0; row < life::kRows; ++row)
+      field.set(col, row, (image.pixel(cellPoint(col, row)) & 0xFFFFFF) == 0);
   }
-  return cells;
-}
-
-void WindowTest::setLiving(const Cells& cells) {
-  unitvorla::A = {};
-  for (const auto& [col, row] : cells) unitvorla::A(col + 1, row + 1) = true;
-}
-
-Cells WindowTest::cellsIn(const QImage& image) {
-  Cells cells;
-  for (int col = 0; col < unitvorla::Spalten; ++col) {
-    for (int row = 0; row < unitvorla::Zeilen; ++row) {
-      if ((image.pixel(cellPoint(col, row)) & 0xFFFFFF) == 0) cells.insert({col, row});
-    }
-  }
-  return cells;
+  return field;
 }

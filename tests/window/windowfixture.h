@@ -9,10 +9,10 @@
 #include <cctype>
 #include <memory>
 #include <string>
-#include <set>
-#include <utility>
 
 #include "UMain.h"
+#include "life_reference.h"
+#include "window_layout.h"
 
 class QWindow;
 
@@ -26,20 +26,25 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
   return name;
 }
 
-using Cell = std::pair<int, int>;  // grid column 0..79, row 0..23
-using Cells = std::set<Cell>;
+using life::Cell;
+using life::Field;
+using window_layout::cellPoint;
+
+// A blinker and its next generation.
+inline const Field kBlinker = Field::withLiving({{10, 5}, {11, 5}, {12, 5}});
+inline const Field kBlinkerTurned = life::nextGeneration(kBlinker);
 
 // A fresh main window, shown and exposed in the offscreen platform, for
 // every test; closed again afterwards so the rings are freed. Any Qt warning
 // fails the test, unless the test expects it.
 class WindowTest : public ::testing::Test {
- public:
-  // A point inside cell (col, row), in window coordinates.
-  static QPoint cellPoint(int col, int row);
-
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Closes the window, if one is open, and opens a fresh one; false if it
+  // was not exposed and activated.
+  bool openWindow();
+  void closeWindow();
 
   TfrmMain& window() { return *m_window; }
   QWindow* handle();
@@ -49,14 +54,19 @@ class WindowTest : public ::testing::Test {
   static void settle();
   // Warnings starting with prefix do not fail the test.
   void allowWarning(const QString& prefix) { m_allowed << prefix; }
+  // One turn of the mouse wheel by delta (120 is one notch away from the
+  // user) with the pointer at window point `at`, delivered to the grid as
+  // the window system delivers it.
+  void wheel(QPoint at, int delta, Qt::KeyboardModifiers modifiers);
 
   // What the window last put on the screen.
   QImage screen();
-  // The living cells of the field A, as grid cells.
-  static Cells livingCells();
-  static void setLiving(const Cells& cells);
-  // The living cells as the image shows them (a cell is read at its centre).
-  static Cells cellsIn(const QImage& image);
+  // The automaton's fields A and B, cells named as the grid names them.
+  static Field fieldA();
+  static Field fieldB();
+  static void setFieldA(const Field& field);
+  // The field as the image shows it (a cell is read at cellPoint).
+  static Field fieldIn(const QImage& image);
 
  private:
   std::unique_ptr<TfrmMain> m_window;

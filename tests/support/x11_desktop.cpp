@@ -1,0 +1,307 @@
+#include "x11_desktop.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <cstring>
+
+namespace x11_test {
+
+namespace {
+
+int ignoreXErrors(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
+
+// One channel of an XImage pixel scaled to 0..255.
+std::uint32_t channel(unsigned long pixel, unsigned long mask) {
+  if (!mask) return 0;
+  unsigned long value = pixel & mask;
+  while (!(mask & 1)) {
+    mask >>= 1;
+    value >>= 1;
+  }
+  return static_cast<std::uint32_t>(value * 255 / mask);
+}
+
+std::vector<KeyCode> modifierKeys(Display* dpy, unsigned modifiers) {
+  std::vector<KeyCode> keys;
+  if (modifiers & kControl) keys.push_back(XKeysymToKeycode(dpy, XK_Control_L));
+  if (modifiers & kShift) keys.push_back(XKeysymToKeycode(dpy, XK_Shift_L));
+  if (modifiers & kAlt) keys.push_back(XKeysymToKeycode(dpy, XK_Alt_L));
+  return keys;
+}
+
+void pressModifiers(Display* dpy, const std::vector<KeyCode>& keys) {
+  for (KeyCode k : keys) XTestFakeKeyEvent(dpy, k, True, CurrentTime);
+}
+
+void releaseModifiers(Display* dpy, const std::vector<KeyCode>& keys) {
+  for (auto it = keys.rbegin(); it != keys.rend(); ++it) {  // NOLINT(modernize-loop-convert)
+    XTestFakeKeyEvent(dpy, *it, False, CurrentTime);
+  }
+}
+
+}  // namespace
+
+QString hexColour(std::uint32_t rgb) {
+  return QStringLiteral("#%1").arg(rgb & 0xFFFFFFu, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+Desktop::~Desktop() { close(); }
+
+void Desktop::close() {
+  if (dpy_) XCloseDisplay(dpy_);
+  dpy_ = nullptr;
+}
+
+bool Desktop::open(const QString& display, QString* error) {
+  close();
+  // Windows may go at any moment (that is what some tests check); a request
+  // about one that has gone then just fails.
+  XSetErrorHandler(ignoreXErrors);
+  dpy_ = XOpenDisplay(display.toLocal8Bit().constData());
+  if (!dpy_) {
+    if (error) *error = "cannot connect to X display " + display;
+    return false;
+  }
+  int event = 0;
+  int errorBase = 0;
+  int major = 0;
+  int minor = 0;
+  if (!XTestQueryExtension(dpy_, &event, &errorBase, &major, &minor)) {
+    if (error) *error = QStringLiteral("the X server has no XTEST extension");
+    close();
+    return false;
+  }
+  return true;
+}
+
+XWindow Desktop::rootWindow() const { return DefaultRootWindow(dpy_); }
+
+void Desktop::sync() { XSync(dpy_, False); }
+
+Screenshot Desktop::grabScreen() {
+  const Screen* screen = DefaultScreenOfDisplay(dpy_);
+  return grab(QRect(0, 0, screen->width, screen->height));
+}
+
+Screenshot Desktop::grab(const QRect& area) {
+  Screenshot shot;
+  XImage* img =
+      XGetImage(dpy_, rootWindow(), area.x(), area.y(), static_cast<unsigned>(area.width()),
+                static_cast<unsigned>(area.height()), AllPlanes, ZPixmap);
+  if (!img) return shot;
+  shot.area = area;
+  shot.image = QImage(area.size(), QImage::Format_RGB32);
+  // Xvfb at depth 24 gives 0x00RRGGBB words in the host's order, as
+  // Format_RGB32 holds them; other visuals go pixel by pixel.
+  const bool direct = img->bits_per_pixel == 32 && img->byte_order == LSBFirst &&
+                      img->red_mask == 0xFF0000 && img->green_mask == 0x00FF00 &&
+                      img->blue_mask == 0x0000FF && Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+  for (int y = 0; y < area.height(); ++y) {
+    auto* out = reinterpret_cast<QRgb*>(shot.image.scanLine(y));  // NOLINT: QImage's row
+    if (direct) {
+      const auto* in = reinterpret_cast<const std::uint32_t*>(  // NOLINT: Xlib's row
+          img->data + static_cast<std::ptrdiff_t>(y) * img->bytes_per_line);
+      for (int x = 0; x < area.width(); ++x) out[x] = 0xFF000000u | (in[x] & 0xFFFFFFu);
+    } else {
+      for (int x = 0; x < area.width(); ++x) {
+        const unsigned long p = XGetPixel(img, x, y);
+        out[x] = qRgb(static_cast<int>(channel(p, img->red_mask)),
+                      static_cast<int>(channel(p, img->green_mask)),
+                      static_cast<int>(channel(p, img->blue_mask)));
+      }
+    }
+  }
+  XDestroyImage(img);
+  return shot;
+}
+
+void Desktop::moveTo(QPoint p) {
+  XTestFakeMotionEvent(dpy_, DefaultScreen(dpy_), p.x(), p.y(), CurrentTime);
+  sync();
+}
+
+void Desktop::press(unsigned button) {
+  XTestFakeButtonEvent(dpy_, button, True, CurrentTime);
+  sync();
+}
+
+void Desktop::release(unsigned button) {
+  XTestFakeButtonEvent(dpy_, button, False, CurrentTime);
+  sync();
+}
+
+void Desktop::clickAt(QPoint p, unsigned button, unsigned modifiers) {
+  moveTo(p);
+  const std::vector<KeyCode> mods = modifierKeys(dpy_, modifiers);
+  pressModifiers(dpy_, mods);
+  XTestFakeButtonEvent(dpy_, button, True, CurrentTime);
+  XTestFakeButtonEvent(dpy_, button, False, CurrentTime);
+  releaseModifiers(dpy_, mods);
+  sync();
+}
+
+void Desktop::key(XKeySym keysym, unsigned modifiers) {
+  const std::vector<KeyCode> mods = modifierKeys(dpy_, modifiers);
+  const KeyCode code = XKeysymToKeycode(dpy_, keysym);
+  pressModifiers(dpy_, mods);
+  XTestFakeKeyEvent(dpy_, code, True, CurrentTime);
+  XTestFakeKeyEvent(dpy_, code, False, CurrentTime);
+  releaseModifiers(dpy_, mods);
+  sync();
+}
+
+std::optional<XWindow> Desktop::findViewableWindow(const QString& title) {
+  const QByteArray wanted = title.toUtf8();
+  const Atom netWmName = XInternAtom(dpy_, "_NET_WM_NAME", False);
+  auto named = [&](Window w) {
+    for (Atom name : {netWmName, static_cast<Atom>(XA_WM_NAME)}) {
+      Atom type = 0;
+      int format = 0;
+      unsigned long items = 0;
+      unsigned long after = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(dpy_, w, name, 0, 256, False, AnyPropertyType, &type, &format, &items,
+                             &after, &data) != Success ||
+          !data) {
+        continue;
+      }
+      const bool same =
+          format == 8 && QByteArray(reinterpret_cast<const char*>(data),  // NOLINT: Xlib's bytes
+                                    static_cast<qsizetype>(items)) == wanted;
+      XFree(data);
+      if (same) return true;
+    }
+    return false;
+  };
+  // Depth first; an unmapped window's children cannot be viewable.
+  std::vector<Window> pending = {rootWindow()};
+  while (!pending.empty()) {
+    const Window w = pending.back();
+    pending.pop_back();
+    if (w != rootWindow()) {
+      XWindowAttributes attr;
+      if (!XGetWindowAttributes(dpy_, w, &attr) || attr.map_state != IsViewable) continue;
+      if (named(w)) return w;
+    }
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(dpy_, w, &root, &parent, &children, &count)) continue;
+    for (unsigned i = 0; i < count; ++i) pending.push_back(children[i]);
+    if (children) XFree(children);
+  }
+  return std::nullopt;
+}
+
+std::optional<Desktop::Geometry> Desktop::geometry(XWindow window) {
+  XWindowAttributes attr;
+  if (!XGetWindowAttributes(dpy_, window, &attr)) return std::nullopt;
+  int rootX = 0;
+  int rootY = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(dpy_, window, rootWindow(), 0, 0, &rootX, &rootY, &child)) {
+    return std::nullopt;
+  }
+  return Geometry{rootX, rootY, attr.width, attr.height, attr.border_width};
+}
+
+// XEvent is Xlib's union of event records.
+// NOLINTBEGIN(cppcoreguidelines-pro-type-union-access)
+void Desktop::requestClose(XWindow window) {
+  XEvent ev;
+  std::memset(&ev, 0, sizeof ev);
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = window;
+  ev.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(dpy_, window, False, NoEventMask, &ev);
+  sync();
+}
+// NOLINTEND(cppcoreguidelines-pro-type-union-access)
+
+void Desktop::destroyWindow(XWindow window) {
+  XDestroyWindow(dpy_, window);
+  sync();
+}
+
+bool Desktop::hasProtocol(XWindow window, const char* protocol) {
+  Atom* protocols = nullptr;
+  int count = 0;
+  if (!XGetWMProtocols(dpy_, window, &protocols, &count)) return false;
+  const Atom wanted = XInternAtom(dpy_, protocol, False);
+  bool found = false;
+  for (int i = 0; i < count; ++i) found = found || protocols[i] == wanted;
+  XFree(protocols);
+  return found;
+}
+
+Desktop::SizeLimits Desktop::sizeLimits(XWindow window) {
+  SizeLimits limits;
+  XSizeHints* hints = XAllocSizeHints();
+  long supplied = 0;
+  if (hints && XGetWMNormalHints(dpy_, window, hints, &supplied)) {
+    if (hints->flags & PMinSize) {
+      limits.minWidth = hints->min_width;
+      limits.minHeight = hints->min_height;
+    }
+    if (hints->flags & PMaxSize) {
+      limits.maxWidth = hints->max_width;
+      limits.maxHeight = hints->max_height;
+    }
+  }
+  if (hints) XFree(hints);
+  return limits;
+}
+
+std::optional<Desktop::Property> Desktop::property(XWindow window, const char* name) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(dpy_, window, XInternAtom(dpy_, name, False), 0, 1L << 20, False,
+                         AnyPropertyType, &type, &format, &count, &after, &data) != Success ||
+      type == None) {
+    if (data) XFree(data);
+    return std::nullopt;
+  }
+  Property p;
+  if (char* typeName = XGetAtomName(dpy_, type)) {
+    p.type = typeName;
+    XFree(typeName);
+  }
+  p.format = format;
+  // Xlib hands format 32 back as longs and format 16 as shorts.
+  // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast)
+  if (format == 8) {
+    p.bytes = QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(count));
+  } else if (format == 16) {
+    const auto* v = reinterpret_cast<const unsigned short*>(data);
+    p.items.assign(v, v + count);
+  } else if (format == 32) {
+    const auto* v = reinterpret_cast<const unsigned long*>(data);
+    p.items.assign(v, v + count);
+  }
+  // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
+  if (data) XFree(data);
+  return p;
+}
+
+QStringList Desktop::atomNames(const Property& property) {
+  QStringList names;
+  for (unsigned long atom : property.items) {
+    char* name = XGetAtomName(dpy_, atom);
+    names << (name ? QString::fromLatin1(name) : QString());
+    if (name) XFree(name);
+  }
+  return names;
+}
+
+}  // namespace x11_test
