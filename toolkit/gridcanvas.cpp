@@ -3,16 +3,6 @@
 #include <QImage>
 #include <algorithm>
 
-namespace {
-
-// The same as a & b, inline: it runs for every fill of every cell.
-QRect intersection(const QRect& a, const QRect& b) {
-  return {QPoint(std::max(a.left(), b.left()), std::max(a.top(), b.top())),
-          QPoint(std::min(a.right(), b.right()), std::min(a.bottom(), b.bottom()))};
-}
-
-}  // namespace
-
 void GridCanvas::begin(QImage* image) {
   m_image = image;
   m_bits = image->bits();
@@ -23,21 +13,10 @@ void GridCanvas::begin(QImage* image) {
 void GridCanvas::setClipRect(const QRect& clip) {
   m_clip = intersection(clip, m_imageRect);
   m_cellIndex = -1;
+  m_cellWhole = false;
 }
 
-void GridCanvas::beginCell(int index, const QRect& cell, const QRect& clip) {
-  m_clip = intersection(intersection(cell, clip), m_imageRect);
-  m_cell = cell;
-  m_cellIndex = index;
-  m_cellWritten = false;
-}
-
-bool GridCanvas::endCell() {
-  m_cellIndex = -1;
-  return m_cellWritten;
-}
-
-void GridCanvas::fillRect(const QRect& rect) {
+void GridCanvas::fill(const QRect& rect) {
   if (m_image == nullptr) return;
   const QRect visible = intersection(rect, m_clip);
   if (visible.isEmpty()) return;

@@ -214,6 +214,32 @@ TEST_F(PaintingTest, RepaintNowDoesNothingWhileHidden) {
   EXPECT_EQ(calls, 0);
 }
 
+// Before its first expose a grid is not on the screen: repaintNow leaves it
+// to the expose, which paints every cell.
+TEST_F(PaintingTest, RepaintNowBeforeTheFirstExposeLeavesTheCellsToIt) {
+  DrawGrid grid;
+  grid.setGeometry(kGrid);
+  grid.setColCount(life::kColumns);
+  grid.setRowCount(life::kRows);
+  grid.setDefaultColWidth(window_layout::kCellSize.width());
+  grid.setDefaultRowHeight(window_layout::kCellSize.height());
+  int calls = 0;
+  QObject::connect(&grid, &DrawGrid::drawCell,
+                   [&](int col, int row, const QRect& rect, DrawGrid::DrawState) {
+                     ++calls;
+                     grid.canvas()->setBrushColor(QColor(col == row ? kBlack : kWhite));
+                     grid.canvas()->fillRect(rect);
+                   });
+  grid.show();
+  grid.repaintNow();
+  EXPECT_EQ(calls, 0);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  EXPECT_EQ(calls, life::kCells);
+  Field diagonal;
+  for (int i = 0; i < life::kRows; ++i) diagonal.set(i, i, true);
+  EXPECT_EQ(mismatches(grid.screen()->grabWindow(grid.winId()).toImage(), diagonal), 0);
+}
+
 // Records the paint events of every widget: the grid's regions (widget
 // coordinates) and how many paint events the other widgets got.
 class PaintRecorder : public QObject {
