@@ -280,7 +280,7 @@ int main(int argc, char* argv[]) {
                  "usage: vorla-measure [--rounds N] [path/to/vorla [path/to/vorla-floor]]\n");
     return 2;
   }
-  const QString program = args.size() >= 1 ? args.at(0) : QStringLiteral(VORLA_PROGRAM);
+  const QString program = !args.isEmpty() ? args.at(0) : QStringLiteral(VORLA_PROGRAM);
   const QString floorProgram = args.size() >= 2 ? args.at(1) : QStringLiteral(VORLA_FLOOR_PROGRAM);
   for (const QString& path : {program, floorProgram}) {
     if (!QFile::exists(path)) {

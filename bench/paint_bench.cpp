@@ -151,7 +151,7 @@ void BM_GridRepaintNowEveryCell(benchmark::State& state) {
   ShownWindow shown;
   if (!shown.exposed) state.SkipWithError("window not exposed");
   shown.window.Spielfeld->repaintNow();
-  unitvorla::Raum inverse;
+  unitvorla::Raum inverse{};
   for (int x = 1; x <= unitvorla::Spalten; ++x)
     for (int y = 1; y <= unitvorla::Zeilen; ++y) inverse(x, y) = !unitvorla::A(x, y);
   PaintedArea area(shown.window.Spielfeld);
