@@ -1,16 +1,22 @@
-// vorla-measure: measures the built program on a private Xvfb server and
+// vorla-measure: measures the built program on private Xvfb servers and
 // prints each figure next to its target:
 //   - time from launch until the window is visible and its grid painted,
 //     median of five launches;
 //   - resident memory (VmRSS) 2 s after start;
-//   - CPU time of the program over 10 s of animation of a random field, as %
-//     of one core (and the X server's beside it).
+//   - CPU time of the program and of the X server over 15 s, as % of one
+//     core, for a floor program (a bare window of vorla's size whose 40 ms
+//     timer does nothing), for vorla animating the empty field and for vorla
+//     animating a random soup ("&Zufall" pressed): each run on an X server
+//     of its own, the three in turn, three rounds; medians, and vorla's CPU
+//     as a multiple of the floor's.
 //
-// Usage: vorla-measure [path/to/vorla]   (default: the vorla built with it)
+// Usage: vorla-measure [--rounds N] [path/to/vorla [path/to/vorla-floor]]
+//        (default: the programs built with it)
 #include <X11/keysym.h>
 #include <unistd.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -48,10 +54,10 @@ struct Subject {
 };
 
 struct Plan {
-  int launches = 5;
+  int launches = 0;                  // timed launches before the measured one
   milliseconds residentAfter{2000};  // after launch
   milliseconds settle{500};          // after animate()
-  milliseconds cpuWindow{10000};
+  milliseconds cpuWindow{15000};
 };
 
 struct Figures {
@@ -62,8 +68,8 @@ struct Figures {
   QByteArray programStderr;
 };
 
-// utime + stime of a process, in seconds.
-std::optional<double> cpuSeconds(qint64 pid) {
+// utime + stime of a process, in seconds, counted in clock ticks.
+std::optional<double> cpuSecondsInTicks(qint64 pid) {
   QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray stat = file.readAll();
@@ -73,6 +79,24 @@ std::optional<double> cpuSeconds(qint64 pid) {
   if (fields.size() < 13) return std::nullopt;
   return static_cast<double>(fields[11].toLongLong() + fields[12].toLongLong()) /
          static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// The CPU time of a process in seconds, to the nanosecond where the kernel
+// keeps scheduler statistics: a clock tick (10 ms) is 0.07 % of 15 s, too
+// coarse for a server that should take less than 0.2 %. Threads that ended
+// before the reading are missed; the programs measured keep theirs.
+std::optional<double> cpuSeconds(qint64 pid) {
+  const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+  const QStringList threads = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  double seconds = 0;
+  for (const QString& thread : threads) {
+    QFile file(tasks.filePath(thread + QStringLiteral("/schedstat")));
+    if (!file.open(QIODevice::ReadOnly)) return cpuSecondsInTicks(pid);
+    // The first field is the time on a CPU, in nanoseconds.
+    seconds += static_cast<double>(file.readAll().split(' ').front().toLongLong()) / 1e9;
+  }
+  if (threads.isEmpty()) return cpuSecondsInTicks(pid);
+  return seconds;
 }
 
 std::optional<long> residentKiB(qint64 pid) {
@@ -150,16 +174,23 @@ std::optional<Figures> measure(const Subject& subject, const Plan& plan, QString
   std::this_thread::sleep_for(plan.residentAfter - milliseconds(sinceLaunch.elapsed()));
   const std::optional<long> resident = residentKiB(program.pid());
 
-  subject.animate(desktop);
-  std::this_thread::sleep_for(plan.settle);
-  QElapsedTimer wall;
-  const std::optional<double> program0 = cpuSeconds(program.pid());
-  const std::optional<double> server0 = cpuSeconds(server.pid());
-  wall.start();
-  std::this_thread::sleep_for(plan.cpuWindow);
-  const std::optional<double> program1 = cpuSeconds(program.pid());
-  const std::optional<double> server1 = cpuSeconds(server.pid());
-  const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+  std::optional<double> program0 = 0;
+  std::optional<double> program1 = 0;
+  std::optional<double> server0 = 0;
+  std::optional<double> server1 = 0;
+  double seconds = 1;
+  if (plan.cpuWindow.count() > 0) {
+    subject.animate(desktop);
+    std::this_thread::sleep_for(plan.settle);
+    QElapsedTimer wall;
+    program0 = cpuSeconds(program.pid());
+    server0 = cpuSeconds(server.pid());
+    wall.start();
+    std::this_thread::sleep_for(plan.cpuWindow);
+    program1 = cpuSeconds(program.pid());
+    server1 = cpuSeconds(server.pid());
+    seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+  }
   const bool survived = program.running();
   end(program, desktop, subject.title);
   keepStderr();
@@ -205,40 +236,115 @@ void printFigure(const char* what, double value, int decimals, const char* unit,
               value <= target ? "ok" : "OVER");
 }
 
+// The CPU figures of one subject over the rounds.
+struct CpuRuns {
+  const char* name;
+  Subject subject;
+  std::vector<double> program;
+  std::vector<double> server;
+};
+
+void printRuns(const CpuRuns& runs) {
+  std::printf("  %-20s program:", runs.name);
+  for (double cpu : runs.program) std::printf(" %.3f", cpu);
+  std::printf("   X server:");
+  for (double cpu : runs.server) std::printf(" %.3f", cpu);
+  std::printf("\n");
+}
+
+// vorla's CPU against the floor's, and the X server's, each against its target.
+void printAgainstFloor(const char* what, const CpuRuns& runs, double floor, double timesFloor,
+                       double serverTarget) {
+  const double program = median(runs.program);
+  const double server = median(runs.server);
+  const double ratio = floor > 0 ? program / floor : 0;
+  std::printf("%-20s %8.3f %6.2f (<= %-3g) %-4s %8.3f (<= %-3g) %s\n", what, program, ratio,
+              timesFloor, ratio <= timesFloor ? "ok" : "OVER", server, serverTarget,
+              server <= serverTarget ? "ok" : "OVER");
+}
+
+bool windowShown(Desktop& /*desktop*/, const ScreenLayout& /*layout*/) { return true; }
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc > 2) {
-    std::fprintf(stderr, "usage: vorla-measure [path/to/vorla]\n");
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  int rounds = 3;
+  if (args.size() >= 2 && args.front() == QLatin1String("--rounds")) {
+    rounds = args.at(1).toInt();
+    args.remove(0, 2);
+  }
+  if (args.size() > 2 || rounds < 1) {
+    std::fprintf(stderr,
+                 "usage: vorla-measure [--rounds N] [path/to/vorla [path/to/vorla-floor]]\n");
     return 2;
   }
-  const QString program =
-      argc == 2 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VORLA_PROGRAM);
-  if (!QFile::exists(program)) {
-    std::fprintf(stderr, "vorla-measure: no program at %s (build it first)\n", qPrintable(program));
-    return 2;
+  const QString program = !args.isEmpty() ? args.at(0) : QStringLiteral(VORLA_PROGRAM);
+  const QString floorProgram = args.size() >= 2 ? args.at(1) : QStringLiteral(VORLA_FLOOR_PROGRAM);
+  for (const QString& path : {program, floorProgram}) {
+    if (!QFile::exists(path)) {
+      std::fprintf(stderr, "vorla-measure: no program at %s (build it first)\n", qPrintable(path));
+      return 2;
+    }
   }
-  const Subject vorla{program, QStringLiteral("vorla"), emptyGridPainted,
-                      [](Desktop& desktop) { desktop.key(XK_z); }};
+  const auto idle = [](Desktop& /*desktop*/) {};
+  const Subject vorlaEmpty{program, QStringLiteral("vorla"), emptyGridPainted, idle};
+  const Subject vorlaSoup{program, QStringLiteral("vorla"), emptyGridPainted,
+                          [](Desktop& desktop) { desktop.key(XK_z); }};
+  const Subject floor{floorProgram, QStringLiteral("vorla-floor"), windowShown, idle};
+
   QString error;
-  const std::optional<Figures> f = measure(vorla, Plan{}, &error);
-  if (!f) {
+  Plan launches;
+  launches.launches = 5;
+  launches.cpuWindow = milliseconds(0);
+  const std::optional<Figures> started = measure(vorlaEmpty, launches, &error);
+  if (!started) {
     std::fprintf(stderr, "vorla-measure: %s\n", qPrintable(error));
     return 1;
   }
-  std::printf("vorla: %s on Xvfb\n", qPrintable(program));
-  printFigure("launch to visible and painted (median of 5)", median(f->launchMs), 1, "ms", 250);
-  printFigure("resident memory 2 s after start (VmRSS)", static_cast<double>(f->residentKiB) / 1024,
-              1, "MiB", 35);
-  printFigure("CPU over 10 s of animation (one core)", f->programCpu, 2, "%", 2);
-  std::printf("  launches (ms):");
-  for (double ms : f->launchMs) std::printf(" %.1f", ms);
-  std::printf(
-      "\n  VmRSS: %ld kB; the X server's own CPU meanwhile (drawing, not counted above): "
-      "%.2f %%\n",
-      f->residentKiB, f->serverCpu);
-  if (!f->programStderr.isEmpty()) {
-    std::printf("  vorla wrote to stderr:\n%s", f->programStderr.constData());
+  QByteArray programStderr = started->programStderr;
+
+  // In turn, so that whatever else the machine does falls on all three alike.
+  std::vector<CpuRuns> runs = {{"floor", floor, {}, {}},
+                               {"vorla, empty field", vorlaEmpty, {}, {}},
+                               {"vorla, random soup", vorlaSoup, {}, {}}};
+  std::vector<double> resident;
+  for (int round = 0; round < rounds; ++round) {
+    for (CpuRuns& run : runs) {
+      const std::optional<Figures> f = measure(run.subject, Plan{}, &error);
+      if (!f) {
+        std::fprintf(stderr, "vorla-measure: %s: %s\n", run.name, qPrintable(error));
+        return 1;
+      }
+      run.program.push_back(f->programCpu);
+      run.server.push_back(f->serverCpu);
+      if (run.subject.program == program) {
+        resident.push_back(static_cast<double>(f->residentKiB));
+        programStderr += f->programStderr;
+      }
+    }
   }
+
+  std::printf("vorla: %s on Xvfb; floor: %s\n", qPrintable(program), qPrintable(floorProgram));
+  printFigure("launch to visible and painted (median of 5)", median(started->launchMs), 1, "ms",
+              250);
+  printFigure("resident memory 2 s after start (VmRSS)",
+              static_cast<double>(started->residentKiB) / 1024, 1, "MiB", 35);
+  std::printf("  launches (ms):");
+  for (double ms : started->launchMs) std::printf(" %.1f", ms);
+  std::printf("\n  VmRSS: %ld kB at launch, median %.0f kB over the CPU runs\n",
+              started->residentKiB, median(resident));
+  std::printf("CPU, %% of one core, over %lld s each, median of %d rounds:\n",
+              static_cast<long long>(Plan{}.cpuWindow.count() / 1000), rounds);
+  std::printf("%-20s %8s %-17s %8s\n", "", "program", " x floor", "X server");
+  const double floorCpu = median(runs[0].program);
+  std::printf("%-20s %8.3f %-17s %8.3f\n", runs[0].name, floorCpu, "", median(runs[0].server));
+  printAgainstFloor(runs[1].name, runs[1], floorCpu, 2, 0.2);
+  printAgainstFloor(runs[2].name, runs[2], floorCpu, 3.5, 0.5);
+  std::printf("  each round (%% of one core):\n");
+  for (const CpuRuns& run : runs) printRuns(run);
+  if (!programStderr.isEmpty())
+    std::printf("  vorla wrote to stderr:\n%s", programStderr.constData());
   return 0;
 }

@@ -27,7 +27,8 @@ TfrmMain::TfrmMain(QWidget* parent) : DialogForm(parent) {
     icon.addFile(QStringLiteral(":/icons/vorla-%1.png").arg(size), QSize(size, size));
   setWindowIcon(icon);
   // A timer has no place in a widget form; it counts from here on.
-  tmrAnimation = new IntervalTimer(kAnimationInterval, this);  // NOLINT(cppcoreguidelines-prefer-member-initializer)
+  // NOLINTNEXTLINE(cppcoreguidelines-prefer-member-initializer)
+  tmrAnimation = new IntervalTimer(kAnimationInterval, this);
   tmrAnimation->setObjectName(QStringLiteral("tmrAnimation"));
   connect(tmrAnimation, &IntervalTimer::onTimer, this, &TfrmMain::Auswerten);
   emit onCreate();
@@ -80,7 +81,7 @@ void TfrmMain::FormCreate() {
 void TfrmMain::SpielfeldDrawCell(int aCol, int aRow, const QRect& aRect,
                                  DrawGrid::DrawState /*aState*/) {
   GridCanvas* canvas = Spielfeld->canvas();
-  canvas->setBrushColor(QColor(A(aCol + 1, aRow + 1) ? kLivingColor : kDeadColor));
+  canvas->setBrushColor(A(aCol + 1, aRow + 1) ? kLivingColor : kDeadColor);
   canvas->fillRect(aRect);
 }
 

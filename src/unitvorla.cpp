@@ -1,5 +1,6 @@
 #include "unitvorla.h"
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 
@@ -91,16 +92,32 @@ bool Neu(const Raum& R, const Zahl& X, const Zahl& Y) {
   return (Z | static_cast<std::int32_t>(Zelle(R, X->I, Y->I))) == 3;
 }
 
+// Rows that one lap of the column ring serves: eight of them, so that three
+// laps sweep the field. Each step along X.N waits for the load before it,
+// and with one lap to a row that chain, not the counting, set the pace of
+// the sweep. As Von is only read, the order in which the cells are decided
+// does not matter.
+constexpr int ZeilenJeRunde = 8;
+static_assert(Zeilen % ZeilenJeRunde == 0, "the laps cover the rows exactly");
+
 void Spiel(const Raum& Von, Raum& Nach) {
   Y = YA;
-  X = XA;
   for (;;) {
-    Zelle(Nach, X->I, Y->I) = Neu(Von, X, Y);
-    X = X->N;
-    if (X == XA) {
-      Y = Y->N;
-      if (Y == YA) break;
+    std::array<Zahl, ZeilenJeRunde> Runde{};
+    Runde[0] = Y;
+    for (std::size_t k = 1; k < Runde.size(); ++k) Runde[k] = Runde[k - 1]->N;
+    X = XA;
+    for (;;) {
+      // All decided before any is stored: a store to Nach could be a store
+      // to Von as far as the compiler knows, and would make it read again.
+      std::array<bool, ZeilenJeRunde> Neue{};
+      for (std::size_t k = 0; k < Runde.size(); ++k) Neue[k] = Neu(Von, X, Runde[k]);
+      for (std::size_t k = 0; k < Runde.size(); ++k) Zelle(Nach, X->I, Runde[k]->I) = Neue[k];
+      X = X->N;
+      if (X == XA) break;
     }
+    Y = Runde.back()->N;
+    if (Y == YA) break;
   }
 }
 

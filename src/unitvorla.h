@@ -27,7 +27,8 @@ struct Raum {
   bool& operator()(int x, int y) { return Zellen[x - 1][y - 1]; }
   bool operator()(int x, int y) const { return Zellen[x - 1][y - 1]; }
 };
-static_assert(sizeof(Raum) == static_cast<std::size_t>(Spalten) * Zeilen, "Raum is one block of one-byte cells");
+static_assert(sizeof(Raum) == static_cast<std::size_t>(Spalten) * Zeilen,
+              "Raum is one block of one-byte cells");
 
 // A node of a coordinate ring.
 struct Inhalt;
@@ -64,10 +65,11 @@ void AbbauY(Zahl Y);
 // neighbours through the ring links. Moves neither node.
 bool Neu(const Raum& R, const Zahl& X, const Zahl& Y);
 
-// Computes the next generation of Von into Nach, row by row from the top and
-// each row from the left, walking the module cursors X and Y over the rings
-// and leaving them on the heads. Von and Nach must be different fields.
-// Needs the rings built. Allocates nothing.
+// Computes the next generation of Von into Nach, walking the module cursors
+// X and Y over the rings and leaving them on the heads: Y steps from the top
+// through the rows eight at a time, and each lap of X along the column ring
+// decides those eight rows, column by column from the left. Von and Nach
+// must be different fields. Needs the rings built. Allocates nothing.
 void Spiel(const Raum& Von, Raum& Nach);
 
 // Overwrites every cell of Von at random: re-seeds the generator from the

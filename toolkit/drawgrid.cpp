@@ -75,17 +75,36 @@ QRect DrawGrid::cellRect(int col, int row) const {
   return {col * m_colWidth, row * m_rowHeight, m_colWidth, m_rowHeight};
 }
 
-void DrawGrid::repaintNow() { repaint(); }
+void DrawGrid::repaintNow() {
+  if (!showsBuffer()) {
+    // Not on the screen yet: the whole grid is painted when it gets there.
+    repaint();
+    return;
+  }
+  const QRegion changed = paintCells(m_buffer.rect());
+  if (changed.isEmpty()) return;
+  m_bufferCurrent = true;
+  repaint(changed.translated(kEdgeWidth, kEdgeWidth));
+  m_bufferCurrent = false;
+}
+
+bool DrawGrid::showsBuffer() const {
+  // The conditions under which repaint() paints at once; the window is
+  // mapped from its first expose on.
+  return isVisible() && updatesEnabled() && window()->testAttribute(Qt::WA_Mapped) &&
+         m_buffer.size() == clientRect().size();
+}
 
 void DrawGrid::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  paintEdge(painter);
+  // The repaints of changed cells lie inside the edge.
+  if (!clientRect().contains(event->rect())) paintEdge(painter);
   const QRect client(QPoint(0, 0), clientRect().size());
   if (m_buffer.size() != client.size()) resetBuffer(client.size());  // also after a null reset
   for (const QRect& dirty : event->region()) {
     const QRect area = dirty.translated(-kEdgeWidth, -kEdgeWidth) & client;
     if (area.isEmpty()) continue;
-    paintCells(area);
+    if (!m_bufferCurrent) paintCells(area);
     painter.drawImage(area.topLeft() + QPoint(kEdgeWidth, kEdgeWidth), m_buffer, area);
   }
 }
@@ -111,7 +130,7 @@ void DrawGrid::paintCellLines(const QRect& cell) {
   m_canvas.fillRect(QRect(cell.right(), cell.top(), 1, cell.height()));
 }
 
-void DrawGrid::paintCells(const QRect& dirty) {
+QRegion DrawGrid::paintCells(const QRect& dirty) {
   const QRgb window = palette().color(QPalette::Base).rgb();
   const int cellsRight = m_colCount * m_colWidth;
   const int cellsBottom = m_rowCount * m_rowHeight;
@@ -128,20 +147,27 @@ void DrawGrid::paintCells(const QRect& dirty) {
   const int lastCol = std::min(m_colCount - 1, dirty.right() / m_colWidth);
   const int firstRow = dirty.top() / m_rowHeight;
   const int lastRow = std::min(m_rowCount - 1, dirty.bottom() / m_rowHeight);
+  QRegion changed;
   for (int row = firstRow; row <= lastRow; ++row) {
     for (int col = firstCol; col <= lastCol; ++col) {
       const QRect cell = cellRect(col, row);
-      m_canvas.beginCell(row * m_colCount + col, cell, cell & dirty);
+      m_canvas.beginCell(row * m_colCount + col, cell, dirty);
       m_canvas.setBrushColor(window);
-      const DrawState state = QPoint(col, row) == m_current ? DrawState(Selected | Focused)
-                                                           : DrawState();
+      const DrawState state =
+          QPoint(col, row) == m_current ? DrawState(Selected | Focused) : DrawState();
       emit drawCell(col, row, cell, state);
       // The line along the bottom and right edge goes over what the cell
       // painter drew; where it drew nothing, the line is still there.
-      if (m_canvas.endCell()) paintCellLines(cell);
+      if (m_canvas.endCell()) {
+        paintCellLines(cell);
+        // Row by row and each row from the left: every cell joins the
+        // region at its end, which QRegion does without a full union.
+        if (m_canvas.cellChanged()) changed += cell & dirty;
+      }
     }
   }
   m_canvas.end();
+  return changed;
 }
 
 QPoint DrawGrid::clientPos(const QPointF& widgetPos) {

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRegion>
 #include <QWidget>
 
 #include "gridcanvas.h"
@@ -44,8 +45,10 @@ class DrawGrid : public QWidget {
   QRect clientRect() const;
   // Cell (col, row) in client coordinates, grid lines included.
   QRect cellRect(int col, int row) const;
-  // Invalidates the whole grid and paints it before returning. Does nothing
-  // while the grid is not shown.
+  // Paints every cell before returning and puts on the screen, at once, the
+  // cells whose pixels changed (nothing at all when none did). While the
+  // grid is not yet on the screen it only invalidates it; while it is not
+  // shown it does nothing.
   void repaintNow();
 
  signals:
@@ -72,8 +75,12 @@ class DrawGrid : public QWidget {
   // The cell geometry changed: everything is painted afresh.
   void cellsMoved();
   void paintEdge(QPainter& painter);
-  // Paints the cells touching dirty (client coordinates) into m_buffer.
-  void paintCells(const QRect& dirty);
+  // Paints the cells touching dirty (client coordinates) into m_buffer;
+  // returns the cells whose pixels changed.
+  QRegion paintCells(const QRect& dirty);
+  // Whether repaintNow can paint into m_buffer and send only what changed:
+  // the grid is on the screen and m_buffer holds what it shows.
+  bool showsBuffer() const;
   void paintCellLines(const QRect& cell);
   void resetBuffer(const QSize& size);
   static QPoint clientPos(const QPointF& widgetPos);
@@ -86,6 +93,9 @@ class DrawGrid : public QWidget {
   // The client area as last painted: cells are painted into it, then the
   // dirty part is copied to the screen in one go.
   QImage m_buffer;
+  // Set while repaintNow has the changed cells painted: m_buffer holds the
+  // whole field as it is now, so the paint event only copies it.
+  bool m_bufferCurrent = false;
   int m_colCount = 5;
   int m_rowCount = 5;
   int m_colWidth = 64;

@@ -3,34 +3,53 @@
 #include <QImage>
 #include <algorithm>
 
-void GridCanvas::beginCell(int index, const QRect& cell, const QRect& clip) {
-  m_clip = clip;
-  m_cell = cell;
-  m_cellIndex = index;
-  m_cellWritten = false;
+void GridCanvas::begin(QImage* image) {
+  m_image = image;
+  m_bits = image->bits();
+  m_stride = image->bytesPerLine();
+  m_imageRect = image->rect();
 }
 
-bool GridCanvas::endCell() {
+void GridCanvas::setClipRect(const QRect& clip) {
+  m_clip = intersection(clip, m_imageRect);
   m_cellIndex = -1;
-  return m_cellWritten;
+  m_cellWhole = false;
 }
 
-void GridCanvas::fillRect(const QRect& rect) {
+void GridCanvas::fill(const QRect& rect) {
   if (m_image == nullptr) return;
-  const QRect visible = rect & m_clip & m_image->rect();
+  const QRect visible = intersection(rect, m_clip);
   if (visible.isEmpty()) return;
   if (m_cellIndex >= 0) {
     QRgb& shown = m_cellFills[static_cast<std::size_t>(m_cellIndex)];
     const bool whole = visible == m_cell;
     if (whole && shown == m_brush) return;  // every pixel has this colour already
     shown = whole ? m_brush : kUnknown;
+    if (!m_cellWritten) keepCellPixels();
     m_cellWritten = true;
   }
-  uchar* const bits = m_image->bits();
-  const qsizetype stride = m_image->bytesPerLine();
-  for (int y = visible.top(); y <= visible.bottom(); ++y) {
-    // An RGB32 line is an array of QRgb.
-    auto* line = reinterpret_cast<QRgb*>(bits + y * stride);  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
-    std::fill_n(line + visible.left(), visible.width(), m_brush);
+  for (int y = visible.top(); y <= visible.bottom(); ++y)
+    std::fill_n(line(y) + visible.left(), visible.width(), m_brush);
+}
+
+bool GridCanvas::cellChanged() const {
+  if (!m_cellWritten || m_image == nullptr) return false;
+  auto kept = m_keptPixels.cbegin();
+  for (int y = m_keptRect.top(); y <= m_keptRect.bottom(); ++y) {
+    const QRgb* const from = line(y) + m_keptRect.left();
+    if (!std::equal(from, from + m_keptRect.width(), kept)) return true;
+    kept += m_keptRect.width();
+  }
+  return false;
+}
+
+void GridCanvas::keepCellPixels() {
+  m_keptRect = m_clip;
+  m_keptPixels.resize(static_cast<std::size_t>(m_keptRect.width()) *
+                      static_cast<std::size_t>(m_keptRect.height()));
+  auto kept = m_keptPixels.begin();
+  for (int y = m_keptRect.top(); y <= m_keptRect.bottom(); ++y) {
+    const QRgb* const from = line(y) + m_keptRect.left();
+    kept = std::copy(from, from + m_keptRect.width(), kept);
   }
 }

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <algorithm>
 #include <vector>
 
 class QImage;
@@ -12,7 +13,8 @@ class QImage;
 // fill is limited to the cell being painted by intersecting rectangles and
 // goes straight into the grid's image. The canvas remembers which cells it
 // last filled whole and in which colour, and skips a fill that would not
-// change a pixel, so repainting an unchanged field costs little.
+// change a pixel, so repainting an unchanged field costs little; of a cell
+// it did write, it tells whether the cell's pixels really changed.
 class GridCanvas {
  public:
   QColor brushColor() const { return QColor::fromRgb(m_brush); }
@@ -21,31 +23,70 @@ class GridCanvas {
   void setBrushColor(QRgb color) { m_brush = color | 0xFF000000U; }
   // Fills rect, left and top edges included, right and bottom excluded as
   // for any QRect, with the brush alone. Does nothing outside a paint.
-  void fillRect(const QRect& rect);
+  void fillRect(const QRect& rect) {
+    // Inline, the fill a repaint of an unchanged cell makes: the whole cell
+    // in the colour it shows already.
+    if (m_cellWhole && rect == m_cell &&
+        m_cellFills[static_cast<std::size_t>(m_cellIndex)] == m_brush)
+      return;
+    fill(rect);
+  }
 
  private:
   friend class DrawGrid;
   static constexpr QRgb kUnknown = 0;  // never a brush: brushes are opaque
 
-  void begin(QImage* image) { m_image = image; }
+  void begin(QImage* image);
   void end() { m_image = nullptr; }
-  void setClipRect(const QRect& clip) {
-    m_clip = clip;
-    m_cellIndex = -1;
+  void setClipRect(const QRect& clip);
+  // Fills between beginCell and endCell belong to one cell: the part of cell
+  // inside clip is painted. endCell tells whether any pixel was written.
+  void beginCell(int index, const QRect& cell, const QRect& clip) {
+    m_clip = intersection(intersection(cell, clip), m_imageRect);
+    m_cell = cell;
+    m_cellIndex = index;
+    m_cellWhole = m_clip == cell;
+    m_cellWritten = false;
   }
-  // Fills between beginCell and endCell belong to one cell: clip is the part
-  // of cell being painted. endCell tells whether any pixel was written.
-  void beginCell(int index, const QRect& cell, const QRect& clip);
-  bool endCell();
+  bool endCell() {
+    m_cellIndex = -1;
+    m_cellWhole = false;
+    return m_cellWritten;
+  }
+  // After endCell, and after whatever was drawn over the cell since: whether
+  // any pixel of the painted part differs from what it held at beginCell.
+  bool cellChanged() const;
   // Forgets what every cell shows, for a grid of count cells.
   void forgetCells(int count) { m_cellFills.assign(static_cast<std::size_t>(count), kUnknown); }
+  void fill(const QRect& rect);
+  // Keeps the painted part of the current cell for cellChanged.
+  void keepCellPixels();
+  // The same as a & b, inline: it runs for every cell.
+  static QRect intersection(const QRect& a, const QRect& b) {
+    return {QPoint(std::max(a.left(), b.left()), std::max(a.top(), b.top())),
+            QPoint(std::min(a.right(), b.right()), std::min(a.bottom(), b.bottom()))};
+  }
+  // Line y of the image: an RGB32 line is an array of QRgb.
+  QRgb* line(int y) const {
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
+    return reinterpret_cast<QRgb*>(m_bits + y * m_stride);
+  }
 
   QImage* m_image = nullptr;
-  QRect m_clip;
+  // The image's pixels, taken once per paint: QImage::bits() checks for
+  // sharing on every call.
+  uchar* m_bits = nullptr;
+  qsizetype m_stride = 0;
+  QRect m_imageRect;
+  QRect m_clip;  // always inside m_imageRect
   QRgb m_brush = 0xFFFFFFFFU;
   QRect m_cell;
   int m_cellIndex = -1;
+  bool m_cellWhole = false;  // the whole of m_cell is being painted
   bool m_cellWritten = false;
+  // The painted part of the cell as it was before its first write.
+  QRect m_keptRect;
+  std::vector<QRgb> m_keptPixels;
   std::vector<QRgb> m_cellFills;  // per cell: its one whole-cell colour, or kUnknown
 };
 

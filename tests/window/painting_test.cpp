@@ -1,6 +1,12 @@
-// Painting the field: every pixel of the grid, and which cells get painted.
+// Painting the field: every pixel of the grid, which cells get painted, and
+// what a repaint puts on the screen.
+#include <QApplication>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QTest>
 #include <QWindow>
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <random>
 #include <vector>
@@ -207,5 +213,213 @@ TEST_F(PaintingTest, RepaintNowDoesNothingWhileHidden) {
   window().Spielfeld->repaintNow();
   EXPECT_EQ(calls, 0);
 }
+
+// Before its first expose a grid is not on the screen: repaintNow leaves it
+// to the expose, which paints every cell.
+TEST_F(PaintingTest, RepaintNowBeforeTheFirstExposeLeavesTheCellsToIt) {
+  DrawGrid grid;
+  grid.setGeometry(kGrid);
+  grid.setColCount(life::kColumns);
+  grid.setRowCount(life::kRows);
+  grid.setDefaultColWidth(window_layout::kCellSize.width());
+  grid.setDefaultRowHeight(window_layout::kCellSize.height());
+  int calls = 0;
+  QObject::connect(&grid, &DrawGrid::drawCell,
+                   [&](int col, int row, const QRect& rect, DrawGrid::DrawState) {
+                     ++calls;
+                     grid.canvas()->setBrushColor(QColor(col == row ? kBlack : kWhite));
+                     grid.canvas()->fillRect(rect);
+                   });
+  grid.show();
+  grid.repaintNow();
+  EXPECT_EQ(calls, 0);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  EXPECT_EQ(calls, life::kCells);
+  Field diagonal;
+  for (int i = 0; i < life::kRows; ++i) diagonal.set(i, i, true);
+  EXPECT_EQ(mismatches(grid.screen()->grabWindow(grid.winId()).toImage(), diagonal), 0);
+}
+
+// Records the paint events of every widget: the grid's regions (widget
+// coordinates) and how many paint events the other widgets got.
+class PaintRecorder : public QObject {
+ public:
+  explicit PaintRecorder(const QWidget* grid) : m_grid(grid) {
+    QApplication::instance()->installEventFilter(this);
+  }
+  ~PaintRecorder() override { QApplication::instance()->removeEventFilter(this); }
+  Q_DISABLE_COPY_MOVE(PaintRecorder)
+
+  std::vector<QRegion> gridPaints;
+  int otherPaints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      if (watched == m_grid) {
+        gridPaints.push_back(static_cast<QPaintEvent*>(event)->region());
+      } else {
+        ++otherPaints;
+      }
+    }
+    return false;
+  }
+
+ private:
+  const QWidget* m_grid;
+};
+
+Field soup(std::uint32_t seed) {
+  std::mt19937 generator(seed);
+  return life::randomField(generator, 0.5);
+}
+
+Field everyCellLiving() {
+  Field field;
+  for (int col = 0; col < life::kColumns; ++col)
+    for (int row = 0; row < life::kRows; ++row) field.set(col, row, true);
+  return field;
+}
+
+struct RepaintCase {
+  const char* name;
+  Field before;  // shown on the screen
+  Field after;   // the field when repaintNow runs
+};
+
+void PrintTo(const RepaintCase& c, std::ostream* os) { *os << c.name; }
+
+const RepaintCase kRepaintCases[] = {
+    {"empty field unchanged", {}, {}},
+    {"soup unchanged", soup(1), soup(1)},
+    {"one cell born", {}, Field::withLiving({{5, 3}})},
+    {"one cell dies", Field::withLiving({{5, 3}, {40, 12}}), Field::withLiving({{40, 12}})},
+    {"cells in the four corners", Field::withLiving({{0, 0}}),
+     Field::withLiving({{79, 0}, {0, 23}, {79, 23}})},
+    {"a row of neighbours", Field::withLiving({{10, 7}, {11, 7}}),
+     Field::withLiving({{12, 7}, {13, 7}, {14, 7}, {15, 7}})},
+    {"blinker turns", kBlinker, kBlinkerTurned},
+    {"one soup to another", soup(2), soup(3)},
+    {"every cell changes", {}, everyCellLiving()},
+};
+
+class RepaintNowTest : public PaintingTest, public ::testing::WithParamInterface<RepaintCase> {};
+
+// A repaint paints every cell but sends to the screen only the cells whose
+// pixels changed, and those exactly as the field shows them now.
+TEST_P(RepaintNowTest, SendsExactlyTheChangedCells) {
+  const RepaintCase& c = GetParam();
+  DrawGrid* grid = window().Spielfeld;
+  setFieldA(c.before);
+  grid->repaintNow();
+  settle();
+  ASSERT_EQ(mismatches(screen(), c.before), 0);
+
+  QRegion expected;
+  for (int col = 0; col < life::kColumns; ++col) {
+    for (int row = 0; row < life::kRows; ++row) {
+      if (c.before.at(col, row) != c.after.at(col, row)) expected += cellRect(col, row);
+    }
+  }
+  setFieldA(c.after);
+  int cellsPainted = 0;
+  QObject::connect(grid, &DrawGrid::drawCell,
+                   [&](int, int, const QRect&, DrawGrid::DrawState) { ++cellsPainted; });
+  PaintRecorder recorder(grid);
+  grid->repaintNow();
+  EXPECT_EQ(cellsPainted, life::kCells);
+  if (expected.isEmpty()) {
+    EXPECT_TRUE(recorder.gridPaints.empty()) << "nothing changed, nothing is painted";
+  } else {
+    ASSERT_EQ(recorder.gridPaints.size(), 1u) << "one paint, inside the call";
+    const QRegion sent = recorder.gridPaints.front();
+    EXPECT_TRUE((sent ^ expected).isEmpty())
+        << "sent " << sent.rectCount() << " rectangles bounded by " << sent.boundingRect().x()
+        << "," << sent.boundingRect().y() << " " << sent.boundingRect().width() << "x"
+        << sent.boundingRect().height();
+  }
+  EXPECT_EQ(mismatches(screen(), c.after), 0);
+  settle();
+  EXPECT_EQ(recorder.gridPaints.size(), expected.isEmpty() ? 0u : 1u) << "and nothing later";
+  EXPECT_EQ(recorder.otherPaints, 0);
+  EXPECT_EQ(mismatches(screen(), c.after), 0);
+}
+
+// Cells painted in parts are painted whole by the next repaint; where that
+// leaves their pixels as they were, nothing goes to the screen.
+TEST_F(PaintingTest, CellsRepaintedWholeWithTheirOldPixelsAreNotSent) {
+  DrawGrid* grid = window().Spielfeld;
+  const Field living = Field::withLiving({{5, 3}, {40, 12}});
+  setFieldA(living);
+  grid->repaintNow();
+  settle();
+  // The right half of cell (5, 3) and the left half of (6, 3); then a
+  // square across the corners of (39, 11), (40, 11), (39, 12) and (40, 12).
+  const QRect half = cellRect(5, 3);
+  grid->update(QRect(half.center().x() + 1, half.top() + 5, half.width(), 5));
+  settle();
+  grid->update(QRect(cellRect(40, 12).topLeft() - QPoint(5, 5), QSize(10, 10)));
+  settle();
+  PaintRecorder recorder(grid);
+  grid->repaintNow();
+  settle();
+  EXPECT_TRUE(recorder.gridPaints.empty());
+  EXPECT_EQ(mismatches(screen(), living), 0);
+}
+
+// What counts is the pixels, not the fills: a cell painter that draws a
+// white cell with one black dot where the cell's entry in dots says.
+TEST_F(PaintingTest, CellsWhoseDetailMovesAreSentAndNoOthers) {
+  DrawGrid grid;
+  grid.setGeometry(kGrid);
+  grid.setColCount(life::kColumns);
+  grid.setRowCount(life::kRows);
+  grid.setDefaultColWidth(window_layout::kCellSize.width());
+  grid.setDefaultRowHeight(window_layout::kCellSize.height());
+  struct Dot {
+    Cell cell;
+    QPoint at;  // in the cell
+  };
+  std::vector<Dot> dots = {{{3, 2}, {0, 0}}, {{4, 2}, {8, 18}}, {{60, 20}, {4, 9}}};
+  QObject::connect(&grid, &DrawGrid::drawCell,
+                   [&](int col, int row, const QRect& rect, DrawGrid::DrawState) {
+                     grid.canvas()->setBrushColor(QColor(kWhite));
+                     grid.canvas()->fillRect(rect);
+                     for (const Dot& dot : dots) {
+                       if (dot.cell != Cell{col, row}) continue;
+                       grid.canvas()->setBrushColor(QColor(kBlack));
+                       grid.canvas()->fillRect(QRect(rect.topLeft() + dot.at, QSize(1, 1)));
+                     }
+                   });
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  grid.repaintNow();
+  settle();
+
+  PaintRecorder recorder(&grid);
+  grid.repaintNow();  // every dotted cell painted afresh the same
+  EXPECT_TRUE(recorder.gridPaints.empty());
+  dots[0].at = {8, 0};   // along the cell's top line
+  dots[1].at = {8, 17};  // up by one pixel
+  grid.repaintNow();
+  ASSERT_EQ(recorder.gridPaints.size(), 1u);
+  const QRegion expected = cellRect(3, 2) | cellRect(4, 2);
+  EXPECT_TRUE((recorder.gridPaints.front() ^ expected).isEmpty());
+
+  const QImage shown = grid.screen()->grabWindow(grid.winId()).toImage();
+  for (const Dot& dot : dots) {
+    const QPoint at = cellRect(dot.cell.col, dot.cell.row).topLeft() + dot.at;
+    EXPECT_EQ(rgb(shown, at.x(), at.y()), kBlack) << dot.cell;
+    const int beside = dot.at.x() == 0 ? at.x() + 1 : at.x() - 1;
+    EXPECT_EQ(rgb(shown, beside, at.y()), kWhite) << dot.cell;
+  }
+  EXPECT_EQ(rgb(shown, cellRect(3, 2).left(), cellRect(3, 2).top()), kWhite)
+      << "where the first dot was";
+  EXPECT_EQ(rgb(shown, cellRect(4, 2).left() + 8, cellRect(4, 2).top() + 18), kWhite)
+      << "where the second dot was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, RepaintNowTest, ::testing::ValuesIn(kRepaintCases),
+                         caseName<RepaintCase>);
 
 }  // namespace

@@ -1,0 +1,27 @@
+// The floor for the program measurements: a bare Qt window of vorla's client
+// size whose 40 ms timer does nothing. What it costs is what any Qt window
+// that wakes 25 times a second costs; vorla is measured against it.
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+constexpr int kWidth = 1236;
+constexpr int kHeight = 621;
+constexpr int kInterval = 40;  // ms, as vorla's animation timer
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");  // device pixels, as vorla
+  QApplication application(argc, argv);
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("vorla-floor"));
+  window.setFixedSize(kWidth, kHeight);
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [] {});
+  timer.start(kInterval);
+  window.show();
+  return QApplication::exec();
+}
