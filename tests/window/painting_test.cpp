@@ -24,7 +24,6 @@ using window_layout::kGridClient;
 
 constexpr QRgb kBlack = 0x000000;
 constexpr QRgb kWhite = 0xFFFFFF;
-constexpr QRgb kSilver = 0xC0C0C0;
 
 QRgb rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
 
@@ -33,34 +32,6 @@ class PaintingTest : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     stopTimer();
-  }
-
-  // Checks every pixel of the grid's client area in image (grid
-  // coordinates) against the field; returns the number of mismatching pixels.
-  static int mismatches(const QImage& image, const Field& field) {
-    const int width = window_layout::kCellSize.width();
-    const int height = window_layout::kCellSize.height();
-    int wrong = 0;
-    const QRgb window = kWhite;
-    for (int y = kGridClient.top(); y <= kGridClient.bottom(); ++y) {
-      for (int x = kGridClient.left(); x <= kGridClient.right(); ++x) {
-        const int cx = x - kCells.left();
-        const int cy = y - kCells.top();
-        QRgb expected = window;
-        if (kCells.contains(x, y)) {
-          if (cx % width == width - 1 || cy % height == height - 1) {
-            expected = kSilver;
-          } else {
-            expected = field.at(cx / width, cy / height) ? kBlack : kWhite;
-          }
-        }
-        if (rgb(image, x, y) != expected && ++wrong <= 5) {
-          ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << rgb(image, x, y)
-                        << ", expected " << expected;
-        }
-      }
-    }
-    return wrong;
   }
 };
 
@@ -90,8 +61,8 @@ TEST_P(FieldPainting, EveryPixelOfTheGridShowsTheField) {
   } else {
     settle();
   }
-  EXPECT_EQ(mismatches(screen(), c.field), 0);
-  EXPECT_EQ(mismatches(window().Spielfeld->grab().toImage(), c.field), 0);
+  EXPECT_EQ(gridMismatches(screen(), c.field), 0);
+  EXPECT_EQ(gridMismatches(window().Spielfeld->grab().toImage(), c.field), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, FieldPainting, ::testing::ValuesIn(kFieldCases),
@@ -106,7 +77,7 @@ TEST_F(PaintingTest, EveryRepaintShowsTheFieldAsItIsNow) {
     const Field living = life::randomField(generator, density);
     setFieldA(living);
     window().Spielfeld->repaintNow();
-    ASSERT_EQ(mismatches(screen(), living), 0);
+    ASSERT_EQ(gridMismatches(screen(), living), 0);
   }
   // A partial repaint after the field changed everywhere shows the new
   // state exactly in the cells it touched.
@@ -135,11 +106,11 @@ TEST_F(PaintingTest, ChangingTheCellCountRepaintsEverythingAfresh) {
   for (int col = 0; col < life::kColumns; ++col) {
     for (int row = 0; row < life::kRows; ++row) living.set(col, row, (col + row) % 3 == 0);
   }
-  EXPECT_EQ(mismatches(grid.grab().toImage(), living), 0);
+  EXPECT_EQ(gridMismatches(grid.grab().toImage(), living), 0);
   grid.setColCount(100);  // more cells than before
   (void)grid.grab();
   grid.setColCount(life::kColumns);
-  EXPECT_EQ(mismatches(grid.grab().toImage(), living), 0);
+  EXPECT_EQ(gridMismatches(grid.grab().toImage(), living), 0);
 }
 
 TEST_F(PaintingTest, GridHasASunkenTwoPixelEdge) {
@@ -237,7 +208,7 @@ TEST_F(PaintingTest, RepaintNowBeforeTheFirstExposeLeavesTheCellsToIt) {
   EXPECT_EQ(calls, life::kCells);
   Field diagonal;
   for (int i = 0; i < life::kRows; ++i) diagonal.set(i, i, true);
-  EXPECT_EQ(mismatches(grid.screen()->grabWindow(grid.winId()).toImage(), diagonal), 0);
+  EXPECT_EQ(gridMismatches(grid.screen()->grabWindow(grid.winId()).toImage(), diagonal), 0);
 }
 
 // Records the paint events of every widget: the grid's regions (widget
@@ -313,7 +284,7 @@ TEST_P(RepaintNowTest, SendsExactlyTheChangedCells) {
   setFieldA(c.before);
   grid->repaintNow();
   settle();
-  ASSERT_EQ(mismatches(screen(), c.before), 0);
+  ASSERT_EQ(gridMismatches(screen(), c.before), 0);
 
   QRegion expected;
   for (int col = 0; col < life::kColumns; ++col) {
@@ -338,11 +309,11 @@ TEST_P(RepaintNowTest, SendsExactlyTheChangedCells) {
         << "," << sent.boundingRect().y() << " " << sent.boundingRect().width() << "x"
         << sent.boundingRect().height();
   }
-  EXPECT_EQ(mismatches(screen(), c.after), 0);
+  EXPECT_EQ(gridMismatches(screen(), c.after), 0);
   settle();
   EXPECT_EQ(recorder.gridPaints.size(), expected.isEmpty() ? 0u : 1u) << "and nothing later";
   EXPECT_EQ(recorder.otherPaints, 0);
-  EXPECT_EQ(mismatches(screen(), c.after), 0);
+  EXPECT_EQ(gridMismatches(screen(), c.after), 0);
 }
 
 // Cells painted in parts are painted whole by the next repaint; where that
@@ -364,7 +335,7 @@ TEST_F(PaintingTest, CellsRepaintedWholeWithTheirOldPixelsAreNotSent) {
   grid->repaintNow();
   settle();
   EXPECT_TRUE(recorder.gridPaints.empty());
-  EXPECT_EQ(mismatches(screen(), living), 0);
+  EXPECT_EQ(gridMismatches(screen(), living), 0);
 }
 
 // What counts is the pixels, not the fills: a cell painter that draws a
