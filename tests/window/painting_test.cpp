@@ -18,7 +18,6 @@
 namespace {
 
 using window_layout::cellRect;
-using window_layout::kCells;
 using window_layout::kGrid;
 using window_layout::kGridClient;
 
