@@ -10,20 +10,12 @@
 #include <ostream>
 #include <string>
 
+#include "case_name.h"
 #include "e2e_fixture.h"
 #include "weston.h"
 
 namespace vorla_e2e {
 namespace {
-
-template <typename Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-  std::string name = info.param.name;
-  for (char& ch : name) {
-    if (std::isalnum(static_cast<unsigned char>(ch)) == 0) ch = '_';
-  }
-  return name;
-}
 
 // The box of the dark (text) pixels around the middle of a button, in device
 // pixels; empty when there are none.

@@ -6,25 +6,15 @@
 #include <QImage>
 #include <QPoint>
 #include <QStringList>
-#include <cctype>
 #include <memory>
 #include <string>
 
 #include "UMain.h"
+#include "case_name.h"
 #include "life_reference.h"
 #include "window_layout.h"
 
 class QWindow;
-
-// A test name made of a table case's name: letters and digits, the rest '_'.
-template <typename Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-  std::string name = info.param.name;
-  for (char& ch : name) {
-    if (std::isalnum(static_cast<unsigned char>(ch)) == 0) ch = '_';
-  }
-  return name;
-}
 
 using life::Cell;
 using life::Field;
