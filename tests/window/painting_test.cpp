@@ -32,6 +32,15 @@ class PaintingTest : public WindowTest {
     WindowTest::SetUp();
     stopTimer();
   }
+
+  // A grid of its own with the window grid's place, cells and cell size.
+  static void shapeLikeTheWindowsGrid(DrawGrid& grid) {
+    grid.setGeometry(kGrid);
+    grid.setColCount(life::kColumns);
+    grid.setRowCount(life::kRows);
+    grid.setDefaultColWidth(window_layout::kCellSize.width());
+    grid.setDefaultRowHeight(window_layout::kCellSize.height());
+  }
 };
 
 struct FieldCase {
@@ -91,11 +100,7 @@ TEST_F(PaintingTest, EveryRepaintShowsTheFieldAsItIsNow) {
 TEST_F(PaintingTest, ChangingTheCellCountRepaintsEverythingAfresh) {
   // A grid of its own: the window's painter knows only the 80 x 24 field.
   DrawGrid grid;
-  grid.setGeometry(kGrid);
-  grid.setColCount(life::kColumns);
-  grid.setRowCount(life::kRows);
-  grid.setDefaultColWidth(window_layout::kCellSize.width());
-  grid.setDefaultRowHeight(window_layout::kCellSize.height());
+  shapeLikeTheWindowsGrid(grid);
   QObject::connect(&grid, &DrawGrid::drawCell,
                    [&grid](int col, int row, const QRect& rect, DrawGrid::DrawState) {
                      grid.canvas()->setBrushColor(QColor((col + row) % 3 == 0 ? kBlack : kWhite));
@@ -188,11 +193,7 @@ TEST_F(PaintingTest, RepaintNowDoesNothingWhileHidden) {
 // to the expose, which paints every cell.
 TEST_F(PaintingTest, RepaintNowBeforeTheFirstExposeLeavesTheCellsToIt) {
   DrawGrid grid;
-  grid.setGeometry(kGrid);
-  grid.setColCount(life::kColumns);
-  grid.setRowCount(life::kRows);
-  grid.setDefaultColWidth(window_layout::kCellSize.width());
-  grid.setDefaultRowHeight(window_layout::kCellSize.height());
+  shapeLikeTheWindowsGrid(grid);
   int calls = 0;
   QObject::connect(&grid, &DrawGrid::drawCell,
                    [&](int col, int row, const QRect& rect, DrawGrid::DrawState) {
@@ -341,11 +342,7 @@ TEST_F(PaintingTest, CellsRepaintedWholeWithTheirOldPixelsAreNotSent) {
 // white cell with one black dot where the cell's entry in dots says.
 TEST_F(PaintingTest, CellsWhoseDetailMovesAreSentAndNoOthers) {
   DrawGrid grid;
-  grid.setGeometry(kGrid);
-  grid.setColCount(life::kColumns);
-  grid.setRowCount(life::kRows);
-  grid.setDefaultColWidth(window_layout::kCellSize.width());
-  grid.setDefaultRowHeight(window_layout::kCellSize.height());
+  shapeLikeTheWindowsGrid(grid);
   struct Dot {
     Cell cell;
     QPoint at;  // in the cell
