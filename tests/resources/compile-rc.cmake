@@ -10,7 +10,9 @@ set(expected_resources
   [[Icon (1): "icons/vorla.ico"]]
   [[User-defined (type: 24, name: 1): "vorla.manifest"]])
 
-execute_process(COMMAND "${LLVM_RC}" /V /FO "${OUTPUT}" "${RC}"
+# "--" ends the options: llvm-rc takes a leading "/" as an option, so an
+# absolute path such as /check/... would be read as /C (code page).
+execute_process(COMMAND "${LLVM_RC}" /V /FO "${OUTPUT}" -- "${RC}"
   RESULT_VARIABLE result OUTPUT_VARIABLE listing ERROR_VARIABLE errors)
 message("${listing}${errors}")
 if(NOT result EQUAL 0)
