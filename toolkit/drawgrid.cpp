@@ -83,6 +83,7 @@ void DrawGrid::repaintNow() {
   }
   const QRegion changed = paintCells(m_buffer.rect());
   if (changed.isEmpty()) return;
+  if (m_screenPatch.show(this, m_buffer, QPoint(kEdgeWidth, kEdgeWidth), changed)) return;
   m_bufferCurrent = true;
   repaint(changed.translated(kEdgeWidth, kEdgeWidth));
   m_bufferCurrent = false;

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "gridcanvas.h"
+#include "screenpatch.h"
 
 // A grid of equally sized cells whose contents the owner paints, cell by
 // cell, through drawCell, inside a sunken 2-pixel edge. It keeps a current
@@ -46,9 +47,10 @@ class DrawGrid : public QWidget {
   // Cell (col, row) in client coordinates, grid lines included.
   QRect cellRect(int col, int row) const;
   // Paints every cell before returning and puts on the screen, at once, the
-  // cells whose pixels changed (nothing at all when none did). While the
-  // grid is not yet on the screen it only invalidates it; while it is not
-  // shown it does nothing.
+  // cells whose pixels changed (nothing at all when none did): on X11 as
+  // fills sent straight to the server, elsewhere through a repaint. While
+  // the grid is not yet on the screen it only invalidates it; while it is
+  // not shown it does nothing. No sibling may overlap the grid.
   void repaintNow();
 
  signals:
@@ -93,6 +95,9 @@ class DrawGrid : public QWidget {
   // The client area as last painted: cells are painted into it, then the
   // dirty part is copied to the screen in one go.
   QImage m_buffer;
+  // Where the window allows, repaintNow shows the changed cells through it
+  // rather than through a repaint.
+  ScreenPatch m_screenPatch;
   // Set while repaintNow has the changed cells painted: m_buffer holds the
   // whole field as it is now, so the paint event only copies it.
   bool m_bufferCurrent = false;

@@ -138,5 +138,29 @@ TEST_F(ClockTest, StartResumesAndStoppHaltsTheAnimation) {
   EXPECT_TRUE(session.waitForSteadyField(nextGeneration(halted)));
 }
 
+TEST_F(ClockTest, AnimatedFieldShowsAgainWhenUncovered) {
+  // The animation's frames bypass the repaint: whatever the window shows
+  // again after another window has covered it must be the same picture.
+  session.key(XK_z);
+  Field random;
+  ASSERT_TRUE(session.waitForFieldWhere([](const Field& f) { return f.living() > 0; },
+                                        "a random field", &random));
+  ASSERT_TRUE(animationAdvances(random, 5));
+  session.key(XK_p);
+  Field halted;
+  ASSERT_TRUE(session.waitForSteadyPicture(&halted, milliseconds(500)));
+
+  const QRect grid = session.layout().gridRect();
+  const XWindow cover = session.desktop().cover(grid);
+  const bool covered = x11_test::pollUntil(QDeadlineTimer(5000), [&] {
+    const QImage shot = session.desktop().grab(grid).image;
+    return !shot.isNull() && shot.pixel(grid.width() / 2, grid.height() / 2) == 0xFF000000U &&
+           shot.pixel(0, 0) == 0xFF000000U;
+  });
+  ASSERT_TRUE(covered) << "the covering window did not show";
+  session.desktop().destroyWindow(cover);
+  EXPECT_TRUE(session.waitForSteadyField(halted));
+}
+
 }  // namespace
 }  // namespace vorla_e2e

@@ -226,6 +226,19 @@ void Desktop::requestClose(XWindow window) {
 }
 // NOLINTEND(cppcoreguidelines-pro-type-union-access)
 
+XWindow Desktop::cover(const QRect& area) {
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = BlackPixel(dpy_, DefaultScreen(dpy_));
+  const XWindow window =
+      XCreateWindow(dpy_, rootWindow(), area.x(), area.y(), static_cast<unsigned>(area.width()),
+                    static_cast<unsigned>(area.height()), 0, CopyFromParent, InputOutput, nullptr,
+                    CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(dpy_, window);
+  sync();
+  return window;
+}
+
 void Desktop::destroyWindow(XWindow window) {
   XDestroyWindow(dpy_, window);
   sync();

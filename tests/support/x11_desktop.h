@@ -79,6 +79,10 @@ class Desktop {
 
   // Sends WM_PROTOCOLS / WM_DELETE_WINDOW, as a window manager's close button does.
   void requestClose(XWindow window);
+  // Maps a window of this client over area, above everything and unseen by
+  // any window manager, as a menu or a tooltip is; what it hides gets an
+  // expose when destroyWindow takes it away again.
+  XWindow cover(const QRect& area);
   // Destroys the window from this client, as `xdotool windowclose` does.
   void destroyWindow(XWindow window);
   // Whether the window lists `protocol` (e.g. "WM_DELETE_WINDOW") in WM_PROTOCOLS.
