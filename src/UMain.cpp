@@ -1,6 +1,7 @@
 #include "UMain.h"
 
 #include <QIcon>
+#include <functional>
 
 #include "iconsizes.h"
 #include "toolkit/intervaltimer.h"
@@ -22,6 +23,9 @@ TfrmMain::TfrmMain(QWidget* parent) : DialogForm(parent) {
   btnLeer = layout.btnLeer;
   Spielfeld = layout.Spielfeld;
   pnlBottom = layout.pnlBottom;
+  // The one handler bound here and not in the form: the grid calls it
+  // directly, once per cell, as a signal would cost more than the painting.
+  Spielfeld->setOnDrawCell(std::bind_front(&TfrmMain::SpielfeldDrawCell, this));
   QIcon icon;
   for (const int size : kIconSizes)
     icon.addFile(QStringLiteral(":/icons/vorla-%1.png").arg(size), QSize(size, size));

@@ -156,7 +156,7 @@ QRegion DrawGrid::paintCells(const QRect& dirty) {
       m_canvas.setBrushColor(window);
       const DrawState state =
           QPoint(col, row) == m_current ? DrawState(Selected | Focused) : DrawState();
-      emit drawCell(col, row, cell, state);
+      if (m_onDrawCell) m_onDrawCell(col, row, cell, state);
       // The line along the bottom and right edge goes over what the cell
       // painter drew; where it drew nothing, the line is still there.
       if (m_canvas.endCell()) {

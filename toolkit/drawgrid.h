@@ -5,12 +5,14 @@
 #include <QPoint>
 #include <QRegion>
 #include <QWidget>
+#include <functional>
+#include <utility>
 
 #include "gridcanvas.h"
 #include "screenpatch.h"
 
 // A grid of equally sized cells whose contents the owner paints, cell by
-// cell, through drawCell, inside a sunken 2-pixel edge. It keeps a current
+// cell, through its onDrawCell painter, inside a sunken 2-pixel edge. It keeps a current
 // cell that is never shown and asks the owner through selectCell before the
 // mouse, the arrow and paging keys or the wheel move it there.
 class DrawGrid : public QWidget {
@@ -27,7 +29,17 @@ class DrawGrid : public QWidget {
   static constexpr int kEdgeWidth = 2;
   static constexpr QRgb kGridLineColor = 0xC0C0C0;
 
+  // Paints cell (col, row) into rect (client coordinates) on canvas(); the
+  // brush holds the window colour on entry and fills are limited to rect.
+  using CellPainter = std::function<void(int col, int row, const QRect& rect, DrawState state)>;
+
   explicit DrawGrid(QWidget* parent = nullptr);
+
+  // The cell painter is called, not signalled: every repaint calls it once
+  // per cell, and a signal's dispatch costs several times what painting a
+  // cell does.
+  const CellPainter& onDrawCell() const { return m_onDrawCell; }
+  void setOnDrawCell(CellPainter painter) { m_onDrawCell = std::move(painter); }
 
   int colCount() const { return m_colCount; }
   void setColCount(int count);
@@ -38,7 +50,7 @@ class DrawGrid : public QWidget {
   int defaultRowHeight() const { return m_rowHeight; }
   void setDefaultRowHeight(int height);
 
-  // The canvas the drawCell handler paints on.
+  // The canvas the cell painter paints on.
   GridCanvas* canvas() { return &m_canvas; }
   // Column and row of the current cell.
   QPoint currentCell() const { return m_current; }
@@ -54,9 +66,6 @@ class DrawGrid : public QWidget {
   void repaintNow();
 
  signals:
-  // Paint cell (col, row) into rect (client coordinates) on canvas(); the
-  // brush holds the window colour on entry and fills are limited to rect.
-  void drawCell(int col, int row, const QRect& rect, DrawGrid::DrawState state);
   // The grid is about to make (col, row) the current cell; clearing
   // canSelect keeps the current cell where it is.
   void selectCell(int col, int row, bool& canSelect);
@@ -91,6 +100,7 @@ class DrawGrid : public QWidget {
   void selectTwice(const QPoint& cell, Repaint repaint);
   void updateCells(const QPoint& from, const QPoint& to);
 
+  CellPainter m_onDrawCell;
   GridCanvas m_canvas;
   // The client area as last painted: cells are painted into it, then the
   // dirty part is copied to the screen in one go.

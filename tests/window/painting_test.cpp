@@ -26,6 +26,15 @@ constexpr QRgb kWhite = 0xFFFFFF;
 
 QRgb rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
 
+// Has grid call observe for each cell it paints, before its own painter.
+void alsoOnDrawCell(DrawGrid* grid, const DrawGrid::CellPainter& observe) {
+  grid->setOnDrawCell([observe, painter = grid->onDrawCell()](int col, int row, const QRect& rect,
+                                                              DrawGrid::DrawState state) {
+    observe(col, row, rect, state);
+    if (painter) painter(col, row, rect, state);
+  });
+}
+
 class PaintingTest : public WindowTest {
  protected:
   void SetUp() override {
@@ -101,11 +110,10 @@ TEST_F(PaintingTest, ChangingTheCellCountRepaintsEverythingAfresh) {
   // A grid of its own: the window's painter knows only the 80 x 24 field.
   DrawGrid grid;
   shapeLikeTheWindowsGrid(grid);
-  QObject::connect(&grid, &DrawGrid::drawCell,
-                   [&grid](int col, int row, const QRect& rect, DrawGrid::DrawState) {
-                     grid.canvas()->setBrushColor(QColor((col + row) % 3 == 0 ? kBlack : kWhite));
-                     grid.canvas()->fillRect(rect);
-                   });
+  grid.setOnDrawCell([&grid](int col, int row, const QRect& rect, DrawGrid::DrawState) {
+    grid.canvas()->setBrushColor(QColor((col + row) % 3 == 0 ? kBlack : kWhite));
+    grid.canvas()->fillRect(rect);
+  });
   Field living;
   for (int col = 0; col < life::kColumns; ++col) {
     for (int row = 0; row < life::kRows; ++row) living.set(col, row, (col + row) % 3 == 0);
@@ -153,10 +161,9 @@ TEST_F(PaintingTest, GridHasASunkenTwoPixelEdge) {
 
 TEST_F(PaintingTest, RepaintNowPaintsEveryCellInsideTheCall) {
   std::vector<std::pair<Cell, QRect>> calls;
-  QObject::connect(window().Spielfeld, &DrawGrid::drawCell,
-                   [&](int col, int row, const QRect& rect, DrawGrid::DrawState) {
-                     calls.push_back({{col, row}, rect});
-                   });
+  alsoOnDrawCell(window().Spielfeld, [&](int col, int row, const QRect& rect, DrawGrid::DrawState) {
+    calls.push_back({{col, row}, rect});
+  });
   window().Spielfeld->repaintNow();
   ASSERT_EQ(calls.size(), static_cast<std::size_t>(life::kCells));
   for (int i = 0; i < life::kCells; ++i) {
@@ -170,9 +177,9 @@ TEST_F(PaintingTest, RepaintNowPaintsEveryCellInsideTheCall) {
 TEST_F(PaintingTest, OnlyCellsTouchingTheDirtyAreaArePainted) {
   settle();
   Field painted;
-  QObject::connect(
-      window().Spielfeld, &DrawGrid::drawCell,
-      [&](int col, int row, const QRect&, DrawGrid::DrawState) { painted.set(col, row, true); });
+  alsoOnDrawCell(window().Spielfeld, [&](int col, int row, const QRect&, DrawGrid::DrawState) {
+    painted.set(col, row, true);
+  });
   // The right half of column 5 and the left half of column 6, in row 3.
   const QRect cell = cellRect(5, 3);
   window().Spielfeld->update(QRect(cell.center().x() + 1, cell.top() + 5, cell.width(), 5));
@@ -182,8 +189,7 @@ TEST_F(PaintingTest, OnlyCellsTouchingTheDirtyAreaArePainted) {
 
 TEST_F(PaintingTest, RepaintNowDoesNothingWhileHidden) {
   int calls = 0;
-  QObject::connect(window().Spielfeld, &DrawGrid::drawCell,
-                   [&](int, int, const QRect&, DrawGrid::DrawState) { ++calls; });
+  alsoOnDrawCell(window().Spielfeld, [&](int, int, const QRect&, DrawGrid::DrawState) { ++calls; });
   window().hide();
   window().Spielfeld->repaintNow();
   EXPECT_EQ(calls, 0);
@@ -195,12 +201,11 @@ TEST_F(PaintingTest, RepaintNowBeforeTheFirstExposeLeavesTheCellsToIt) {
   DrawGrid grid;
   shapeLikeTheWindowsGrid(grid);
   int calls = 0;
-  QObject::connect(&grid, &DrawGrid::drawCell,
-                   [&](int col, int row, const QRect& rect, DrawGrid::DrawState) {
-                     ++calls;
-                     grid.canvas()->setBrushColor(QColor(col == row ? kBlack : kWhite));
-                     grid.canvas()->fillRect(rect);
-                   });
+  grid.setOnDrawCell([&](int col, int row, const QRect& rect, DrawGrid::DrawState) {
+    ++calls;
+    grid.canvas()->setBrushColor(QColor(col == row ? kBlack : kWhite));
+    grid.canvas()->fillRect(rect);
+  });
   grid.show();
   grid.repaintNow();
   EXPECT_EQ(calls, 0);
@@ -294,8 +299,7 @@ TEST_P(RepaintNowTest, SendsExactlyTheChangedCells) {
   }
   setFieldA(c.after);
   int cellsPainted = 0;
-  QObject::connect(grid, &DrawGrid::drawCell,
-                   [&](int, int, const QRect&, DrawGrid::DrawState) { ++cellsPainted; });
+  alsoOnDrawCell(grid, [&](int, int, const QRect&, DrawGrid::DrawState) { ++cellsPainted; });
   PaintRecorder recorder(grid);
   grid->repaintNow();
   EXPECT_EQ(cellsPainted, life::kCells);
@@ -348,16 +352,15 @@ TEST_F(PaintingTest, CellsWhoseDetailMovesAreSentAndNoOthers) {
     QPoint at;  // in the cell
   };
   std::vector<Dot> dots = {{{3, 2}, {0, 0}}, {{4, 2}, {8, 18}}, {{60, 20}, {4, 9}}};
-  QObject::connect(&grid, &DrawGrid::drawCell,
-                   [&](int col, int row, const QRect& rect, DrawGrid::DrawState) {
-                     grid.canvas()->setBrushColor(QColor(kWhite));
-                     grid.canvas()->fillRect(rect);
-                     for (const Dot& dot : dots) {
-                       if (dot.cell != Cell{col, row}) continue;
-                       grid.canvas()->setBrushColor(QColor(kBlack));
-                       grid.canvas()->fillRect(QRect(rect.topLeft() + dot.at, QSize(1, 1)));
-                     }
-                   });
+  grid.setOnDrawCell([&](int col, int row, const QRect& rect, DrawGrid::DrawState) {
+    grid.canvas()->setBrushColor(QColor(kWhite));
+    grid.canvas()->fillRect(rect);
+    for (const Dot& dot : dots) {
+      if (dot.cell != Cell{col, row}) continue;
+      grid.canvas()->setBrushColor(QColor(kBlack));
+      grid.canvas()->fillRect(QRect(rect.topLeft() + dot.at, QSize(1, 1)));
+    }
+  });
   grid.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
   grid.repaintNow();
