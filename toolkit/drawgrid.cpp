@@ -105,7 +105,10 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
   for (const QRect& dirty : event->region()) {
     const QRect area = dirty.translated(-kEdgeWidth, -kEdgeWidth) & client;
     if (area.isEmpty()) continue;
-    if (!m_bufferCurrent) paintCells(area);
+    if (!m_bufferCurrent) {
+      paintStrips(area);
+      paintCells(area);
+    }
     painter.drawImage(area.topLeft() + QPoint(kEdgeWidth, kEdgeWidth), m_buffer, area);
   }
 }
@@ -131,28 +134,35 @@ void DrawGrid::paintCellLines(const QRect& cell) {
   m_canvas.fillRect(QRect(cell.right(), cell.top(), 1, cell.height()));
 }
 
-QRegion DrawGrid::paintCells(const QRect& dirty) {
-  const QRgb window = palette().color(QPalette::Base).rgb();
+void DrawGrid::paintStrips(const QRect& dirty) {
   const int cellsRight = m_colCount * m_colWidth;
   const int cellsBottom = m_rowCount * m_rowHeight;
-
+  const QSize client = m_buffer.size();
   m_canvas.begin(&m_buffer);
-  // What lies right of the last column and below the last row.
-  const QRect client(QPoint(0, 0), m_buffer.size());
   m_canvas.setClipRect(dirty);
-  m_canvas.setBrushColor(window);
+  m_canvas.setBrushColor(palette().color(QPalette::Base).rgb());
   m_canvas.fillRect(QRect(cellsRight, 0, client.width() - cellsRight, client.height()));
   m_canvas.fillRect(QRect(0, cellsBottom, cellsRight, client.height() - cellsBottom));
+  m_canvas.end();
+}
+
+QRegion DrawGrid::paintCells(const QRect& dirty) {
+  const QRgb window = palette().color(QPalette::Base).rgb();
+
+  m_canvas.begin(&m_buffer);
+  const QRect client(QPoint(0, 0), m_buffer.size());
+  m_canvas.setClipRect(dirty);
 
   const int firstCol = dirty.left() / m_colWidth;
   const int lastCol = std::min(m_colCount - 1, dirty.right() / m_colWidth);
   const int firstRow = dirty.top() / m_rowHeight;
   const int lastRow = std::min(m_rowCount - 1, dirty.bottom() / m_rowHeight);
+  const QRect clip = dirty & client;
   QRegion changed;
   for (int row = firstRow; row <= lastRow; ++row) {
     for (int col = firstCol; col <= lastCol; ++col) {
       const QRect cell = cellRect(col, row);
-      m_canvas.beginCell(row * m_colCount + col, cell, dirty);
+      m_canvas.beginCell(row * m_colCount + col, cell, clip);
       m_canvas.setBrushColor(window);
       const DrawState state =
           QPoint(col, row) == m_current ? DrawState(Selected | Focused) : DrawState();

@@ -86,6 +86,9 @@ class DrawGrid : public QWidget {
   // The cell geometry changed: everything is painted afresh.
   void cellsMoved();
   void paintEdge(QPainter& painter);
+  // Paints what lies right of the last column and below the last row, in
+  // dirty (client coordinates), into m_buffer.
+  void paintStrips(const QRect& dirty);
   // Paints the cells touching dirty (client coordinates) into m_buffer;
   // returns the cells whose pixels changed.
   QRegion paintCells(const QRect& dirty);

@@ -24,8 +24,12 @@ void GridCanvas::fill(const QRect& rect) {
     QRgb& shown = m_cellFills[static_cast<std::size_t>(m_cellIndex)];
     const bool whole = visible == m_cell;
     if (whole && shown == m_brush) return;  // every pixel has this colour already
+    if (!m_cellWritten) {
+      // A cell of one known colour needs no copy: its colour tells.
+      m_colourBefore = shown;
+      if (shown == kUnknown) keepCellPixels();
+    }
     shown = whole ? m_brush : kUnknown;
-    if (!m_cellWritten) keepCellPixels();
     m_cellWritten = true;
   }
   for (int y = visible.top(); y <= visible.bottom(); ++y)
@@ -34,6 +38,11 @@ void GridCanvas::fill(const QRect& rect) {
 
 bool GridCanvas::cellChanged() const {
   if (!m_cellWritten || m_image == nullptr) return false;
+  if (m_colourBefore != kUnknown) {
+    // Filled whole before and now, each time with the same drawing after.
+    const QRgb now = m_cellFills[static_cast<std::size_t>(m_lastCellIndex)];
+    return now != m_colourBefore;
+  }
   auto kept = m_keptPixels.cbegin();
   for (int y = m_keptRect.top(); y <= m_keptRect.bottom(); ++y) {
     const QRgb* const from = line(y) + m_keptRect.left();

@@ -40,21 +40,25 @@ class GridCanvas {
   void end() { m_image = nullptr; }
   void setClipRect(const QRect& clip);
   // Fills between beginCell and endCell belong to one cell: the part of cell
-  // inside clip is painted. endCell tells whether any pixel was written.
+  // inside clip, which lies inside the image, is painted. endCell tells
+  // whether any pixel was written.
   void beginCell(int index, const QRect& cell, const QRect& clip) {
-    m_clip = intersection(intersection(cell, clip), m_imageRect);
+    m_clip = intersection(cell, clip);
     m_cell = cell;
     m_cellIndex = index;
     m_cellWhole = m_clip == cell;
     m_cellWritten = false;
   }
   bool endCell() {
+    m_lastCellIndex = m_cellIndex;
     m_cellIndex = -1;
     m_cellWhole = false;
     return m_cellWritten;
   }
-  // After endCell, and after whatever was drawn over the cell since: whether
-  // any pixel of the painted part differs from what it held at beginCell.
+  // After endCell, and after the same drawing over the cell as after its
+  // last paint (the grid's lines): whether any pixel of the painted part
+  // differs from what it held at beginCell. A cell that was filled whole in
+  // one colour and is now painted in parts counts as changed.
   bool cellChanged() const;
   // Forgets what every cell shows, for a grid of count cells.
   void forgetCells(int count) { m_cellFills.assign(static_cast<std::size_t>(count), kUnknown); }
@@ -84,7 +88,10 @@ class GridCanvas {
   int m_cellIndex = -1;
   bool m_cellWhole = false;  // the whole of m_cell is being painted
   bool m_cellWritten = false;
-  // The painted part of the cell as it was before its first write.
+  int m_lastCellIndex = -1;  // the cell endCell ended
+  // What the cell showed before its first write: one whole-cell colour, or
+  // kUnknown and then its painted part in m_keptPixels.
+  QRgb m_colourBefore = kUnknown;
   QRect m_keptRect;
   std::vector<QRgb> m_keptPixels;
   std::vector<QRgb> m_cellFills;  // per cell: its one whole-cell colour, or kUnknown
