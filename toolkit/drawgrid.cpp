@@ -158,7 +158,7 @@ QRegion DrawGrid::paintCells(const QRect& dirty) {
   const int firstRow = dirty.top() / m_rowHeight;
   const int lastRow = std::min(m_rowCount - 1, dirty.bottom() / m_rowHeight);
   const QRect clip = dirty & client;
-  QRegion changed;
+  m_changedRects.clear();
   for (int row = firstRow; row <= lastRow; ++row) {
     for (int col = firstCol; col <= lastCol; ++col) {
       const QRect cell = cellRect(col, row);
@@ -171,14 +171,28 @@ QRegion DrawGrid::paintCells(const QRect& dirty) {
       // painter drew; where it drew nothing, the line is still there.
       if (m_canvas.endCell()) {
         paintCellLines(cell);
-        // Row by row and each row from the left: every cell joins the
-        // region at its end, which QRegion does without a full union.
-        if (m_canvas.cellChanged()) changed += cell & dirty;
+        if (m_canvas.cellChanged()) addChangedRect(cell & clip);
       }
     }
   }
   m_canvas.end();
+  QRegion changed;
+  changed.setRects(m_changedRects.data(), static_cast<int>(m_changedRects.size()));
   return changed;
+}
+
+void DrawGrid::addChangedRect(const QRect& rect) {
+  // Cells come row by row, each row from the left, all cut to the same
+  // height: a cell that continues the last rectangle extends it, so the
+  // list stays in the banded form QRegion::setRects takes.
+  if (!m_changedRects.empty()) {
+    QRect& last = m_changedRects.back();
+    if (last.top() == rect.top() && last.right() + 1 == rect.left()) {
+      last.setRight(rect.right());
+      return;
+    }
+  }
+  m_changedRects.push_back(rect);
 }
 
 QPoint DrawGrid::clientPos(const QPointF& widgetPos) {

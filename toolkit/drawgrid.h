@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "gridcanvas.h"
 #include "screenpatch.h"
@@ -96,6 +97,7 @@ class DrawGrid : public QWidget {
   // the grid is on the screen and m_buffer holds what it shows.
   bool showsBuffer() const;
   void paintCellLines(const QRect& cell);
+  void addChangedRect(const QRect& rect);
   void resetBuffer(const QSize& size);
   static QPoint clientPos(const QPointF& widgetPos);
   QPoint cellAt(const QPoint& client) const;
@@ -104,6 +106,7 @@ class DrawGrid : public QWidget {
   void updateCells(const QPoint& from, const QPoint& to);
 
   CellPainter m_onDrawCell;
+  std::vector<QRect> m_changedRects;  // of the last paintCells, kept for its storage
   GridCanvas m_canvas;
   // The client area as last painted: cells are painted into it, then the
   // dirty part is copied to the screen in one go.

@@ -68,19 +68,21 @@ bool ScreenPatch::show(QWidget* widget, const QImage& image, const QPoint& origi
     store->endPaint();
     return false;
   }
+  paintScaled(*stored, image, region, inWindow * scale, scale);
+  store->endPaint();
   m_fills.clear();
   appendSolidFills(image, region, m_fills);
-  paintSolidFills(*stored, m_fills, inWindow * scale, scale);
-  store->endPaint();
   sendFills(inWindow * scale, scale, stored->size());
   return true;
 }
 
 bool ScreenPatch::attach(const QWidget* window) {
-  xcb_connection_t* const connection = qtX11Connection();
   const auto id = static_cast<xcb_window_t>(window->internalWinId());
+  // Qt's connection lasts as long as the application: only a new window
+  // needs looking at.
+  if (id != 0 && id == m_window) return m_windowFits;
+  xcb_connection_t* const connection = qtX11Connection();
   if (connection == nullptr || id == 0) return false;
-  if (connection == m_connection && id == m_window) return m_windowFits;
   release();
   m_connection = connection;
   m_window = id;

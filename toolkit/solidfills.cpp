@@ -43,17 +43,23 @@ void appendSolidFills(const QImage& image, const QRegion& region, std::vector<So
   }
 }
 
-void paintSolidFills(QImage& image, const std::vector<SolidFill>& fills, const QPoint& offset,
-                     int scale) {
-  const qsizetype stride = image.bytesPerLine();
-  uchar* const bits = image.bits();
-  for (const SolidFill& fill : fills) {
-    const QRect target =
-        QRect(fill.rect.topLeft() * scale + offset, fill.rect.size() * scale) & image.rect();
-    for (int y = target.top(); y <= target.bottom(); ++y) {
+void paintScaled(QImage& target, const QImage& source, const QRegion& region, const QPoint& offset,
+                 int scale) {
+  const qsizetype stride = target.bytesPerLine();
+  uchar* const bits = target.bits();
+  for (const QRect& rect : region) {
+    const QRect from = rect & source.rect();
+    const QRect to = QRect(from.topLeft() * scale + offset, from.size() * scale) & target.rect();
+    for (int y = to.top(); y <= to.bottom(); ++y) {
+      const QRgb* const sourceLine = constLine(source, (y - offset.y()) / scale);
       // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): an RGB32 line is QRgb
-      QRgb* const pixels = reinterpret_cast<QRgb*>(bits + y * stride);
-      std::fill_n(pixels + target.left(), target.width(), fill.color);
+      QRgb* const targetLine = reinterpret_cast<QRgb*>(bits + y * stride);
+      if (scale == 1) {
+        std::copy_n(sourceLine + to.left() - offset.x(), to.width(), targetLine + to.left());
+      } else {
+        for (int x = to.left(); x <= to.right(); ++x)
+          targetLine[x] = sourceLine[(x - offset.x()) / scale];
+      }
     }
   }
 }

@@ -21,9 +21,11 @@ struct SolidFill {
 // of cells, gives a few fills per block; any picture gives a correct list.
 void appendSolidFills(const QImage& image, const QRegion& region, std::vector<SolidFill>& fills);
 
-// Paints fills into an RGB32 or premultiplied ARGB32 image, each rect scaled by scale and moved by
-// offset (in the image's pixels); what falls outside the image is left out.
-void paintSolidFills(QImage& image, const std::vector<SolidFill>& fills, const QPoint& offset,
-                     int scale);
+// Copies region of source, an RGB32 image, into target, an RGB32 or
+// premultiplied ARGB32 image (the same for opaque pixels), each source pixel
+// becoming scale x scale pixels, source's (0, 0) at offset in target; what
+// falls outside target is left out.
+void paintScaled(QImage& target, const QImage& source, const QRegion& region, const QPoint& offset,
+                 int scale);
 
 #endif  // VORLA_TOOLKIT_SOLIDFILLS_H

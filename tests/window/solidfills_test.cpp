@@ -1,6 +1,8 @@
-// The grid's frames reach the X server as solid fills cut from its picture:
-// the fills must cover the changed region exactly, once, in the picture's
-// colours, and a grid of cells must cost only a few fills per cell.
+// The grid's frames reach the X server as solid fills cut from its picture,
+// and the window's backing store as a scaled copy: the fills must cover the
+// changed region exactly, once, in the picture's colours, a grid of cells
+// must cost only a few fills per cell, and the copy must put each pixel on
+// scale x scale pixels of the region and nowhere else.
 #include "toolkit/solidfills.h"
 
 #include <gtest/gtest.h>
@@ -105,20 +107,19 @@ TEST_P(SolidFillsTest, CoverTheRegionOnceInThePicturesColours) {
   }
 }
 
-TEST_P(SolidFillsTest, PaintedBackTheyRebuildTheRegionAtAnyScale) {
+TEST_P(SolidFillsTest, ScaledCopyPutsEachPixelOnScaleByScalePixels) {
   const FillCase& c = GetParam();
   const QImage image = c.image();
-  std::vector<SolidFill> fills;
-  appendSolidFills(image, c.region, fills);
   const QPoint offset(5, 3);
+  const QRegion wanted = c.region & image.rect();
   for (const int scale : {1, 2, 3}) {
     SCOPED_TRACE("scale " + std::to_string(scale));
-    QImage target(image.size() * scale + QSize(offset.x(), offset.y()),
+    // One pixel short at the right and bottom, to show the copy stays inside.
+    QImage target(image.size() * scale + QSize(offset.x() - 1, offset.y() - 1),
                   QImage::Format_ARGB32_Premultiplied);
     const QRgb untouched = 0xFF123456U;
     target.fill(untouched);
-    paintSolidFills(target, fills, offset, scale);
-    const QRegion wanted = c.region & image.rect();
+    paintScaled(target, image, c.region, offset, scale);
     for (int y = 0; y < target.height(); ++y) {
       for (int x = 0; x < target.width(); ++x) {
         const QPoint source((x - offset.x()) / scale, (y - offset.y()) / scale);
