@@ -14,12 +14,15 @@ struct SolidFill {
   QRgb color = 0;
 };
 
-// Appends to fills the pixels of an RGB32 image inside region, as fills that
-// do not overlap and together cover the region exactly: each line is cut
-// into runs of one colour, and a line that repeats the one above extends
-// the runs above it instead. A picture made of solid blocks, such as a grid
-// of cells, gives a few fills per block; any picture gives a correct list.
-void appendSolidFills(const QImage& image, const QRegion& region, std::vector<SolidFill>& fills);
+// Appends to fills the pixels of image, an RGB32 picture, inside region
+// that the screen does not show yet, as fills that do not overlap: shown
+// is the screen, on which picture pixel (x, y) covers the scale x scale
+// pixels from offset + (x, y) * scale (the first of them tells). Each line
+// is cut into runs of one colour, and a line with the runs of the line
+// above extends those instead. A picture made of solid blocks, such as a
+// grid of cells, gives one fill or a few per changed block.
+void appendChangedFills(const QImage& image, const QRegion& region, const QImage& shown,
+                        const QPoint& offset, int scale, std::vector<SolidFill>& fills);
 
 // Copies region of source, an RGB32 image, into target, an RGB32 or
 // premultiplied ARGB32 image (the same for opaque pixels), each source pixel
