@@ -171,7 +171,9 @@ QRegion DrawGrid::paintCells(const QRect& dirty) {
       // painter drew; where it drew nothing, the line is still there.
       if (m_canvas.endCell()) {
         paintCellLines(cell);
-        if (m_canvas.cellChanged()) addChangedRect(cell & clip);
+        // The lines are drawn the same over every cell on every paint, so
+        // only the inside can change.
+        if (m_canvas.cellChanged()) addChangedRect(cell.adjusted(0, 0, -1, -1) & clip);
       }
     }
   }
@@ -183,8 +185,8 @@ QRegion DrawGrid::paintCells(const QRect& dirty) {
 
 void DrawGrid::addChangedRect(const QRect& rect) {
   // Cells come row by row, each row from the left, all cut to the same
-  // height: a cell that continues the last rectangle extends it, so the
-  // list stays in the banded form QRegion::setRects takes.
+  // height: a rectangle that continues the last one extends it, so the list
+  // stays in the banded form QRegion::setRects takes.
   if (!m_changedRects.empty()) {
     QRect& last = m_changedRects.back();
     if (last.top() == rect.top() && last.right() + 1 == rect.left()) {

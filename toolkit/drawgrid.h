@@ -91,7 +91,7 @@ class DrawGrid : public QWidget {
   // dirty (client coordinates), into m_buffer.
   void paintStrips(const QRect& dirty);
   // Paints the cells touching dirty (client coordinates) into m_buffer;
-  // returns the cells whose pixels changed.
+  // returns where pixels changed: the insides of changed cells.
   QRegion paintCells(const QRect& dirty);
   // Whether repaintNow can paint into m_buffer and send only what changed:
   // the grid is on the screen and m_buffer holds what it shows.

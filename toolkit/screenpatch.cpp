@@ -68,11 +68,9 @@ bool ScreenPatch::show(QWidget* widget, const QImage& image, const QPoint& origi
     store->endPaint();
     return false;
   }
-  // The backing store holds what the window shows: only pixels that differ
-  // from it go to the server.
   m_fills.clear();
-  appendChangedFills(image, region, *stored, inWindow * scale, scale, m_fills);
-  paintScaled(*stored, image, region, inWindow * scale, scale);
+  appendSolidFills(image, region, m_fills);
+  paintSolidFills(*stored, m_fills, inWindow * scale, scale);
   store->endPaint();
   sendFills(inWindow * scale, scale, stored->size());
   return true;

@@ -14,21 +14,16 @@ struct SolidFill {
   QRgb color = 0;
 };
 
-// Appends to fills the pixels of image, an RGB32 picture, inside region
-// that the screen does not show yet, as fills that do not overlap: shown
-// is the screen, on which picture pixel (x, y) covers the scale x scale
-// pixels from offset + (x, y) * scale (the first of them tells). Each line
-// is cut into runs of one colour, and a line with the runs of the line
-// above extends those instead. A picture made of solid blocks, such as a
-// grid of cells, gives one fill or a few per changed block.
-void appendChangedFills(const QImage& image, const QRegion& region, const QImage& shown,
-                        const QPoint& offset, int scale, std::vector<SolidFill>& fills);
+// Appends to fills the pixels of an RGB32 image inside region, as fills that
+// do not overlap and together cover the region exactly: each line is cut
+// into runs of one colour, and a line that repeats the one above extends
+// the runs above it instead. A picture made of solid blocks, such as a grid
+// of cells, gives a few fills per block; any picture gives a correct list.
+void appendSolidFills(const QImage& image, const QRegion& region, std::vector<SolidFill>& fills);
 
-// Copies region of source, an RGB32 image, into target, an RGB32 or
-// premultiplied ARGB32 image (the same for opaque pixels), each source pixel
-// becoming scale x scale pixels, source's (0, 0) at offset in target; what
-// falls outside target is left out.
-void paintScaled(QImage& target, const QImage& source, const QRegion& region, const QPoint& offset,
-                 int scale);
+// Paints fills into an RGB32 or premultiplied ARGB32 image, each rect scaled by scale and moved by
+// offset (in the image's pixels); what falls outside the image is left out.
+void paintSolidFills(QImage& image, const std::vector<SolidFill>& fills, const QPoint& offset,
+                     int scale);
 
 #endif  // VORLA_TOOLKIT_SOLIDFILLS_H

@@ -1,8 +1,6 @@
-// The grid's frames reach the X server as solid fills cut from its picture,
-// and the window's backing store as a scaled copy: the fills must cover the
-// changed region exactly, once, in the picture's colours, a grid of cells
-// must cost only a few fills per cell, and the copy must put each pixel on
-// scale x scale pixels of the region and nowhere else.
+// The grid's frames reach the X server as solid fills cut from its picture:
+// the fills must cover the changed region exactly, once, in the picture's
+// colours, and a grid of cells must cost only a few fills per cell.
 #include "toolkit/solidfills.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +18,6 @@
 namespace {
 
 constexpr QRgb kLine = 0xFFC0C0C0U;
-constexpr QRgb kForeign = 0xFF123456U;  // in none of the pictures
 
 // Cells of 10 x 20 with their line on the right and at the bottom, as the
 // window's grid draws them, each black or white at random.
@@ -76,106 +73,52 @@ void PrintTo(const FillCase& c, std::ostream* out) { *out << c.name; }
 
 class SolidFillsTest : public ::testing::TestWithParam<FillCase> {};
 
-// The fills cover exactly `cover`, each pixel once, in image's colours.
-::testing::AssertionResult coverExactly(const std::vector<SolidFill>& fills, const QImage& image,
-                                        const QRegion& cover) {
+TEST_P(SolidFillsTest, CoverTheRegionOnceInThePicturesColours) {
+  const FillCase& c = GetParam();
+  const QImage image = c.image();
+  const QRegion wanted = c.region & image.rect();
+  std::vector<SolidFill> fills;
+  appendSolidFills(image, c.region, fills);
+
   QRegion covered;
   long long area = 0;
   for (const SolidFill& fill : fills) {
-    if (fill.rect.isEmpty()) return ::testing::AssertionFailure() << "an empty fill";
-    if (covered.intersects(fill.rect)) {
-      return ::testing::AssertionFailure()
-             << "fills overlap at " << fill.rect.x() << ", " << fill.rect.y();
-    }
+    ASSERT_FALSE(fill.rect.isEmpty());
+    EXPECT_FALSE(covered.intersects(fill.rect))
+        << "fills overlap at " << fill.rect.x() << ", " << fill.rect.y();
     covered += fill.rect;
     area += static_cast<long long>(fill.rect.width()) * fill.rect.height();
     for (int y = fill.rect.top(); y <= fill.rect.bottom(); ++y) {
       for (int x = fill.rect.left(); x <= fill.rect.right(); ++x) {
-        if (image.pixel(x, y) != fill.color) {
-          return ::testing::AssertionFailure() << "wrong colour at " << x << ", " << y;
-        }
+        ASSERT_EQ(image.pixel(x, y), fill.color) << "at " << x << ", " << y;
       }
     }
   }
-  long long wantedArea = 0;
-  for (const QRect& r : cover) wantedArea += static_cast<long long>(r.width()) * r.height();
   // QRegion's == compares how the rectangles are cut, not what they cover.
-  if (!covered.xored(cover).isEmpty() || area != wantedArea) {
-    return ::testing::AssertionFailure()
-           << "fills cover " << area << " pixels where " << wantedArea << " should be";
-  }
-  return ::testing::AssertionSuccess();
-}
-
-// The screen at scale, image's (0, 0) at offset, showing image except at
-// the pixels of `lacking`, which show a colour of no picture here.
-QImage screenShowing(const QImage& image, const QPoint& offset, int scale, const QRegion& lacking) {
-  QImage screen(image.size() * scale + QSize(offset.x(), offset.y()),
-                QImage::Format_ARGB32_Premultiplied);
-  screen.fill(kForeign);
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (lacking.contains(QPoint(x, y))) continue;
-      for (int dy = 0; dy < scale; ++dy) {
-        for (int dx = 0; dx < scale; ++dx) {
-          screen.setPixel(offset.x() + x * scale + dx, offset.y() + y * scale + dy,
-                          image.pixel(x, y));
-        }
-      }
-    }
-  }
-  return screen;
-}
-
-TEST_P(SolidFillsTest, CoverTheRegionOnceInThePicturesColours) {
-  const FillCase& c = GetParam();
-  const QImage image = c.image();
-  const QImage blank = screenShowing(image, QPoint(0, 0), 1, image.rect());
-  std::vector<SolidFill> fills;
-  appendChangedFills(image, c.region, blank, QPoint(0, 0), 1, fills);
-  const QRegion wanted = c.region & image.rect();
-  EXPECT_TRUE(coverExactly(fills, image, wanted));
+  EXPECT_TRUE(covered.xored(wanted).isEmpty()) << "fills miss part of the region or leave it";
+  long long wantedArea = 0;
+  for (const QRect& r : wanted) wantedArea += static_cast<long long>(r.width()) * r.height();
+  EXPECT_EQ(area, wantedArea);
   if (c.maxFillsPerCell > 0) {
-    long long cells = 0;
-    for (const QRect& r : wanted) cells += static_cast<long long>(r.width()) * r.height() / 200;
+    const long long cells = wantedArea / 200;
     EXPECT_LE(static_cast<long long>(fills.size()), cells * c.maxFillsPerCell);
   }
 }
 
-TEST_P(SolidFillsTest, OnlyPixelsTheScreenLacksAreFilled) {
+TEST_P(SolidFillsTest, PaintedBackTheyRebuildTheRegionAtAnyScale) {
   const FillCase& c = GetParam();
   const QImage image = c.image();
-  // Every third pixel of every second line, and the block at 2..5, 1..4.
-  QRegion lacking(2, 1, 4, 4);
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = y % 3; x < image.width(); x += 3) lacking += QRect(x, y, 1, 1);
-  const QPoint offset(7, 2);
-  for (const int scale : {1, 2}) {
-    SCOPED_TRACE("scale " + std::to_string(scale));
-    const QImage screen = screenShowing(image, offset, scale, lacking);
-    std::vector<SolidFill> fills;
-    appendChangedFills(image, c.region, screen, offset, scale, fills);
-    EXPECT_TRUE(coverExactly(fills, image, c.region & image.rect() & lacking));
-  }
-  // A screen that shows the picture already: nothing to fill.
-  std::vector<SolidFill> none;
-  appendChangedFills(image, c.region, screenShowing(image, offset, 1, QRegion()), offset, 1, none);
-  EXPECT_TRUE(none.empty());
-}
-
-TEST_P(SolidFillsTest, ScaledCopyPutsEachPixelOnScaleByScalePixels) {
-  const FillCase& c = GetParam();
-  const QImage image = c.image();
+  std::vector<SolidFill> fills;
+  appendSolidFills(image, c.region, fills);
   const QPoint offset(5, 3);
-  const QRegion wanted = c.region & image.rect();
   for (const int scale : {1, 2, 3}) {
     SCOPED_TRACE("scale " + std::to_string(scale));
-    // One pixel short at the right and bottom, to show the copy stays inside.
-    QImage target(image.size() * scale + QSize(offset.x() - 1, offset.y() - 1),
+    QImage target(image.size() * scale + QSize(offset.x(), offset.y()),
                   QImage::Format_ARGB32_Premultiplied);
-    const QRgb untouched = kForeign;
+    const QRgb untouched = 0xFF123456U;
     target.fill(untouched);
-    paintScaled(target, image, c.region, offset, scale);
+    paintSolidFills(target, fills, offset, scale);
+    const QRegion wanted = c.region & image.rect();
     for (int y = 0; y < target.height(); ++y) {
       for (int x = 0; x < target.width(); ++x) {
         const QPoint source((x - offset.x()) / scale, (y - offset.y()) / scale);
