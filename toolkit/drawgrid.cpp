@@ -81,11 +81,16 @@ void DrawGrid::repaintNow() {
     repaint();
     return;
   }
-  const QRegion changed = paintCells(m_buffer.rect());
-  if (changed.isEmpty()) return;
-  if (m_screenPatch.show(this, m_buffer, QPoint(kEdgeWidth, kEdgeWidth), changed)) return;
+  paintCells(m_buffer.rect());
+  if (m_changedCells.empty()) return;
+  // The fills that go to an X server take the insides alone, one each; a
+  // repaint takes the whole cells, whose rows join into a few rectangles.
+  if (m_screenPatch.show(this, m_buffer, QPoint(kEdgeWidth, kEdgeWidth),
+                         bandedRegion(m_changedInsides))) {
+    return;
+  }
   m_bufferCurrent = true;
-  repaint(changed.translated(kEdgeWidth, kEdgeWidth));
+  repaint(bandedRegion(m_changedCells).translated(kEdgeWidth, kEdgeWidth));
   m_bufferCurrent = false;
 }
 
@@ -146,7 +151,7 @@ void DrawGrid::paintStrips(const QRect& dirty) {
   m_canvas.end();
 }
 
-QRegion DrawGrid::paintCells(const QRect& dirty) {
+void DrawGrid::paintCells(const QRect& dirty) {
   const QRgb window = palette().color(QPalette::Base).rgb();
 
   m_canvas.begin(&m_buffer);
@@ -158,7 +163,8 @@ QRegion DrawGrid::paintCells(const QRect& dirty) {
   const int firstRow = dirty.top() / m_rowHeight;
   const int lastRow = std::min(m_rowCount - 1, dirty.bottom() / m_rowHeight);
   const QRect clip = dirty & client;
-  m_changedRects.clear();
+  m_changedCells.clear();
+  m_changedInsides.clear();
   for (int row = firstRow; row <= lastRow; ++row) {
     for (int col = firstCol; col <= lastCol; ++col) {
       const QRect cell = cellRect(col, row);
@@ -171,30 +177,36 @@ QRegion DrawGrid::paintCells(const QRect& dirty) {
       // painter drew; where it drew nothing, the line is still there.
       if (m_canvas.endCell()) {
         paintCellLines(cell);
-        // The lines are drawn the same over every cell on every paint, so
-        // only the inside can change.
-        if (m_canvas.cellChanged()) addChangedRect(cell.adjusted(0, 0, -1, -1) & clip);
+        if (m_canvas.cellChanged()) {
+          addBanded(m_changedCells, cell & clip);
+          // The lines are drawn the same over every cell on every paint,
+          // so only the inside can change.
+          addBanded(m_changedInsides, cell.adjusted(0, 0, -1, -1) & clip);
+        }
       }
     }
   }
   m_canvas.end();
-  QRegion changed;
-  changed.setRects(m_changedRects.data(), static_cast<int>(m_changedRects.size()));
-  return changed;
 }
 
-void DrawGrid::addChangedRect(const QRect& rect) {
+void DrawGrid::addBanded(std::vector<QRect>& rects, const QRect& rect) {
   // Cells come row by row, each row from the left, all cut to the same
   // height: a rectangle that continues the last one extends it, so the list
   // stays in the banded form QRegion::setRects takes.
-  if (!m_changedRects.empty()) {
-    QRect& last = m_changedRects.back();
+  if (!rects.empty()) {
+    QRect& last = rects.back();
     if (last.top() == rect.top() && last.right() + 1 == rect.left()) {
       last.setRight(rect.right());
       return;
     }
   }
-  m_changedRects.push_back(rect);
+  rects.push_back(rect);
+}
+
+QRegion DrawGrid::bandedRegion(const std::vector<QRect>& rects) {
+  QRegion region;
+  region.setRects(rects.data(), static_cast<int>(rects.size()));
+  return region;
 }
 
 QPoint DrawGrid::clientPos(const QPointF& widgetPos) {

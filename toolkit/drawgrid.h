@@ -90,14 +90,15 @@ class DrawGrid : public QWidget {
   // Paints what lies right of the last column and below the last row, in
   // dirty (client coordinates), into m_buffer.
   void paintStrips(const QRect& dirty);
-  // Paints the cells touching dirty (client coordinates) into m_buffer;
-  // returns where pixels changed: the insides of changed cells.
-  QRegion paintCells(const QRect& dirty);
+  // Paints the cells touching dirty (client coordinates) into m_buffer and
+  // lists the cells whose pixels changed, and their insides.
+  void paintCells(const QRect& dirty);
   // Whether repaintNow can paint into m_buffer and send only what changed:
   // the grid is on the screen and m_buffer holds what it shows.
   bool showsBuffer() const;
   void paintCellLines(const QRect& cell);
-  void addChangedRect(const QRect& rect);
+  static void addBanded(std::vector<QRect>& rects, const QRect& rect);
+  static QRegion bandedRegion(const std::vector<QRect>& rects);
   void resetBuffer(const QSize& size);
   static QPoint clientPos(const QPointF& widgetPos);
   QPoint cellAt(const QPoint& client) const;
@@ -106,7 +107,10 @@ class DrawGrid : public QWidget {
   void updateCells(const QPoint& from, const QPoint& to);
 
   CellPainter m_onDrawCell;
-  std::vector<QRect> m_changedRects;  // of the last paintCells, kept for its storage
+  // What the last paintCells changed, in client coordinates, as banded
+  // rectangles; kept for their storage.
+  std::vector<QRect> m_changedCells;
+  std::vector<QRect> m_changedInsides;
   GridCanvas m_canvas;
   // The client area as last painted: cells are painted into it, then the
   // dirty part is copied to the screen in one go.

@@ -26,9 +26,6 @@ constexpr QRgb kWhite = 0xFFFFFF;
 
 QRgb rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
 
-// A cell without its lines, which every paint draws the same.
-QRect cellInside(int col, int row) { return cellRect(col, row).adjusted(0, 0, -1, -1); }
-
 // Has grid call observe for each cell it paints, before its own painter.
 void alsoOnDrawCell(DrawGrid* grid, const DrawGrid::CellPainter& observe) {
   grid->setOnDrawCell([observe, painter = grid->onDrawCell()](int col, int row, const QRect& rect,
@@ -284,8 +281,8 @@ const RepaintCase kRepaintCases[] = {
 
 class RepaintNowTest : public PaintingTest, public ::testing::WithParamInterface<RepaintCase> {};
 
-// A repaint paints every cell but sends to the screen only the insides of
-// the cells whose pixels changed, and those exactly as the field shows them.
+// A repaint paints every cell but sends to the screen only the cells whose
+// pixels changed, and those exactly as the field shows them now.
 TEST_P(RepaintNowTest, SendsExactlyTheChangedCells) {
   const RepaintCase& c = GetParam();
   DrawGrid* grid = window().Spielfeld;
@@ -297,7 +294,7 @@ TEST_P(RepaintNowTest, SendsExactlyTheChangedCells) {
   QRegion expected;
   for (int col = 0; col < life::kColumns; ++col) {
     for (int row = 0; row < life::kRows; ++row) {
-      if (c.before.at(col, row) != c.after.at(col, row)) expected += cellInside(col, row);
+      if (c.before.at(col, row) != c.after.at(col, row)) expected += cellRect(col, row);
     }
   }
   setFieldA(c.after);
@@ -376,7 +373,7 @@ TEST_F(PaintingTest, CellsWhoseDetailMovesAreSentAndNoOthers) {
   dots[1].at = {8, 17};  // up by one pixel
   grid.repaintNow();
   ASSERT_EQ(recorder.gridPaints.size(), 1u);
-  const QRegion expected = QRegion(cellInside(3, 2)) | cellInside(4, 2);
+  const QRegion expected = QRegion(cellRect(3, 2)) | cellRect(4, 2);
   EXPECT_TRUE((recorder.gridPaints.front() ^ expected).isEmpty());
 
   const QImage shown = grid.screen()->grabWindow(grid.winId()).toImage();
