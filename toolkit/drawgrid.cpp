@@ -156,7 +156,6 @@ void DrawGrid::paintCells(const QRect& dirty) {
 
   m_canvas.begin(&m_buffer);
   const QRect client(QPoint(0, 0), m_buffer.size());
-  m_canvas.setClipRect(dirty);
 
   const int firstCol = dirty.left() / m_colWidth;
   const int lastCol = std::min(m_colCount - 1, dirty.right() / m_colWidth);

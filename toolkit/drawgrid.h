@@ -13,9 +13,10 @@
 #include "screenpatch.h"
 
 // A grid of equally sized cells whose contents the owner paints, cell by
-// cell, through its onDrawCell painter, inside a sunken 2-pixel edge. It keeps a current
-// cell that is never shown and asks the owner through selectCell before the
-// mouse, the arrow and paging keys or the wheel move it there.
+// cell, through its onDrawCell painter, inside a sunken 2-pixel edge. It
+// keeps a current cell that is never shown and asks the owner through
+// selectCell before the mouse, the arrow and paging keys or the wheel move
+// it there.
 class DrawGrid : public QWidget {
   Q_OBJECT
   Q_PROPERTY(int colCount READ colCount WRITE setColCount)
