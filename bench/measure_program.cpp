@@ -2,19 +2,21 @@
 // prints each figure next to its target:
 //   - time from launch until the window is visible and its grid painted,
 //     median of five launches;
-//   - resident memory (VmRSS) 2 s after start;
+//   - resident memory (VmRSS) 2 s after start, median over the CPU runs;
 //   - CPU time of the program and of the X server over 15 s, as % of one
 //     core, for a floor program (a bare window of vorla's size whose 40 ms
 //     timer does nothing), for vorla animating the empty field and for vorla
 //     animating a random soup ("&Zufall" pressed): each run on an X server
 //     of its own, the three in turn, three rounds; medians, and vorla's CPU
-//     as a multiple of the floor's.
+//     as a multiple of the floor's and as time per tick above the floor's.
 //
 // Usage: vorla-measure [--rounds N] [path/to/vorla [path/to/vorla-floor]]
 //        (default: the programs built with it)
 #include <X11/keysym.h>
 #include <unistd.h>
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,10 +29,12 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "child_process.h"
-#include "poll.h"
+#include "launcher.h"
+#include "poll_until.h"
 #include "screen_layout.h"
 #include "x11_desktop.h"
 #include "xvfb.h"
@@ -43,6 +47,12 @@ using x11_test::Desktop;
 using x11_test::ScreenLayout;
 using x11_test::XWindow;
 
+constexpr milliseconds kResidentAfter{2000};  // after launch
+constexpr milliseconds kSettle{500};          // after animate()
+constexpr milliseconds kCpuWindow{15000};
+constexpr int kTimedLaunches = 5;
+constexpr double kTickMs = 40;  // the animation's timer interval, also the floor's
+
 // A program to measure and how to tell that it is up and busy.
 struct Subject {
   QString program;
@@ -51,21 +61,6 @@ struct Subject {
   std::function<bool(Desktop&, const ScreenLayout&)> painted;
   // Sets off the work whose cost is measured.
   std::function<void(Desktop&)> animate;
-};
-
-struct Plan {
-  int launches = 0;                  // timed launches before the measured one
-  milliseconds residentAfter{2000};  // after launch
-  milliseconds settle{500};          // after animate()
-  milliseconds cpuWindow{15000};
-};
-
-struct Figures {
-  std::vector<double> launchMs;  // each launch until visible and painted
-  long residentKiB = 0;
-  double programCpu = 0;  // % of one core
-  double serverCpu = 0;
-  QByteArray programStderr;
 };
 
 // utime + stime of a process, in seconds, counted in clock ticks.
@@ -109,99 +104,116 @@ std::optional<long> residentKiB(qint64 pid) {
   return std::nullopt;
 }
 
-// Starts the subject and waits until its window is visible and painted;
-// returns the milliseconds that took.
-std::optional<double> launch(const Subject& subject, const x11_test::Xvfb& server, Desktop& desktop,
-                             ChildProcess& program, const QString& stderrPath, QString* error) {
-  QElapsedTimer clock;
-  clock.start();
-  if (!program.start(subject.program, {}, x11_test::bareSessionEnvironment(server.display()),
-                     stderrPath, error)) {
-    return std::nullopt;
+// One fresh X server on which one subject is started, measured and ended,
+// as often as the measurement needs.
+class Session {
+ public:
+  explicit Session(Subject subject) : m_subject(std::move(subject)) {}
+
+  bool open(QString* error) {
+    return m_dir.isValid() && m_server.start({}, error) &&
+           m_desktop.open(m_server.display(), error);
   }
-  std::optional<double> ms;
-  const bool shown = x11_test::pollUntil(
-      QDeadlineTimer(20000),
-      [&] {
-        if (!program.running()) return true;
-        const std::optional<XWindow> window = desktop.findViewableWindow(subject.title);
-        if (!window) return false;
-        const auto g = desktop.geometry(*window);
-        if (!g || !subject.painted(desktop, ScreenLayout(1, {g->x, g->y}))) return false;
-        ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        return true;
-      },
-      milliseconds(1));
-  if (!ms && error) {
-    *error = shown ? subject.program + " ended before showing its window"
-                   : "no painted window titled \"" + subject.title + "\" within 20 s";
+
+  // Starts the subject and waits until its window is visible and painted;
+  // returns the milliseconds that took.
+  std::optional<double> launch(QString* error) {
+    x11_test::LaunchRequest request;
+    request.program = m_subject.program;
+    request.environment = x11_test::bareSessionEnvironment(m_server.display());
+    request.stderrPath = stderrPath();
+    request.title = m_subject.title;
+    request.ready = [this](XWindow window) {
+      const auto g = m_desktop.geometry(window);
+      return g && m_subject.painted(m_desktop, ScreenLayout(1, {g->x, g->y}));
+    };
+    request.timeout = milliseconds(20000);
+    request.interval = milliseconds(1);
+    const auto launched = x11_test::launch(m_program, m_desktop, request, error);
+    if (!launched) {
+      end();
+      return std::nullopt;
+    }
+    return static_cast<double>(launched->took.count()) / 1e6;
+  }
+
+  // Stops the program and waits until its window is gone. Each launch
+  // starts the program's stderr file afresh, so it is kept here.
+  void end() {
+    m_program.stop();
+    keepStderr();
+    x11_test::pollUntil(QDeadlineTimer(5000),
+                        [&] { return !m_desktop.findViewableWindow(m_subject.title); });
+  }
+
+  const Subject& subject() const { return m_subject; }
+  Desktop& desktop() { return m_desktop; }
+  ChildProcess& program() { return m_program; }
+  qint64 serverPid() const { return m_server.pid(); }
+  // What the program wrote to stderr in all its launches so far.
+  const QByteArray& programStderr() const { return m_stderr; }
+
+ private:
+  QString stderrPath() const { return m_dir.filePath(QStringLiteral("program.stderr")); }
+  void keepStderr() {
+    QFile file(stderrPath());
+    if (file.open(QIODevice::ReadOnly)) m_stderr += file.readAll();
+  }
+
+  Subject m_subject;
+  QTemporaryDir m_dir;
+  x11_test::Xvfb m_server;
+  Desktop m_desktop;
+  ChildProcess m_program;
+  QByteArray m_stderr;
+};
+
+// Launches the subject `count` times, each until its window is painted.
+std::optional<std::vector<double>> timeLaunches(Session& session, int count, QString* error) {
+  std::vector<double> ms;
+  for (int i = 0; i < count; ++i) {
+    const std::optional<double> took = session.launch(error);
+    if (!took) return std::nullopt;
+    ms.push_back(*took);
+    session.end();
   }
   return ms;
 }
 
-// Stops the program and waits until its window is gone.
-void end(ChildProcess& program, Desktop& desktop, const QString& title) {
-  program.stop();
-  x11_test::pollUntil(QDeadlineTimer(5000), [&] { return !desktop.findViewableWindow(title); });
-}
+struct CpuSample {
+  long residentKiB = 0;   // kResidentAfter the launch
+  double programCpu = 0;  // % of one core over kCpuWindow
+  double serverCpu = 0;
+};
 
-// Measures one program on one fresh X server.
-std::optional<Figures> measure(const Subject& subject, const Plan& plan, QString* error) {
-  QTemporaryDir dir;
-  x11_test::Xvfb server;
-  if (!dir.isValid() || !server.start({}, error)) return std::nullopt;
-  Desktop desktop;
-  if (!desktop.open(server.display(), error)) return std::nullopt;
-  Figures figures;
-  const QString stderrPath = dir.filePath(QStringLiteral("program.stderr"));
-  auto keepStderr = [&] {
-    QFile file(stderrPath);
-    if (file.open(QIODevice::ReadOnly)) figures.programStderr += file.readAll();
-  };
-
-  ChildProcess program;
-  for (int i = 0; i < plan.launches; ++i) {
-    const std::optional<double> ms = launch(subject, server, desktop, program, stderrPath, error);
-    keepStderr();
-    if (!ms) return std::nullopt;
-    figures.launchMs.push_back(*ms);
-    end(program, desktop, subject.title);
-  }
-
+// Launches the subject, reads its memory, sets off its work and measures
+// the CPU time it and the X server take.
+std::optional<CpuSample> sampleCpu(Session& session, QString* error) {
   QElapsedTimer sinceLaunch;
   sinceLaunch.start();
-  if (!launch(subject, server, desktop, program, stderrPath, error)) return std::nullopt;
-  std::this_thread::sleep_for(plan.residentAfter - milliseconds(sinceLaunch.elapsed()));
-  const std::optional<long> resident = residentKiB(program.pid());
+  if (!session.launch(error)) return std::nullopt;
+  std::this_thread::sleep_for(kResidentAfter - milliseconds(sinceLaunch.elapsed()));
+  const qint64 pid = session.program().pid();
+  const std::optional<long> resident = residentKiB(pid);
 
-  std::optional<double> program0 = 0;
-  std::optional<double> program1 = 0;
-  std::optional<double> server0 = 0;
-  std::optional<double> server1 = 0;
-  double seconds = 1;
-  if (plan.cpuWindow.count() > 0) {
-    subject.animate(desktop);
-    std::this_thread::sleep_for(plan.settle);
-    QElapsedTimer wall;
-    program0 = cpuSeconds(program.pid());
-    server0 = cpuSeconds(server.pid());
-    wall.start();
-    std::this_thread::sleep_for(plan.cpuWindow);
-    program1 = cpuSeconds(program.pid());
-    server1 = cpuSeconds(server.pid());
-    seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
-  }
-  const bool survived = program.running();
-  end(program, desktop, subject.title);
-  keepStderr();
+  session.subject().animate(session.desktop());
+  std::this_thread::sleep_for(kSettle);
+  QElapsedTimer wall;
+  const std::optional<double> program0 = cpuSeconds(pid);
+  const std::optional<double> server0 = cpuSeconds(session.serverPid());
+  wall.start();
+  std::this_thread::sleep_for(kCpuWindow);
+  const std::optional<double> program1 = cpuSeconds(pid);
+  const std::optional<double> server1 = cpuSeconds(session.serverPid());
+  const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+  const bool survived = session.program().running();
+  session.end();
   if (!survived || !resident || !program0 || !program1 || !server0 || !server1) {
-    if (error) *error = subject.program + " ended during the measurement";
+    if (error) *error = session.subject().program + " ended during the measurement";
     return std::nullopt;
   }
-  figures.residentKiB = *resident;
-  figures.programCpu = (*program1 - *program0) / seconds * 100;
-  figures.serverCpu = (*server1 - *server0) / seconds * 100;
-  return figures;
+  return CpuSample{*resident, (*program1 - *program0) / seconds * 100,
+                   (*server1 - *server0) / seconds * 100};
 }
 
 // vorla's window is painted when it shows the empty grid, every pixel of it.
@@ -221,10 +233,12 @@ bool emptyGridPainted(Desktop& desktop, const ScreenLayout& layout) {
       return false;
     }
   }
-  const x11_test::GridPicture grid =
+  const grid_picture::GridPicture grid =
       x11_test::readGridPicture(desktop.grab(layout.gridClientRect()), layout);
-  return grid.clean() && std::none_of(grid.living.begin(), grid.living.end(), std::identity{});
+  return grid.clean() && *grid.field == life::Field{};
 }
+
+bool windowShown(Desktop& /*desktop*/, const ScreenLayout& /*layout*/) { return true; }
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -240,44 +254,67 @@ void printFigure(const char* what, double value, int decimals, const char* unit,
 struct CpuRuns {
   const char* name;
   Subject subject;
-  std::vector<double> program;
-  std::vector<double> server;
+  std::vector<CpuSample> samples;
+  std::vector<double> program() const {
+    std::vector<double> cpu;
+    for (const CpuSample& s : samples) cpu.push_back(s.programCpu);
+    return cpu;
+  }
+  std::vector<double> server() const {
+    std::vector<double> cpu;
+    for (const CpuSample& s : samples) cpu.push_back(s.serverCpu);
+    return cpu;
+  }
 };
 
 void printRuns(const CpuRuns& runs) {
   std::printf("  %-20s program:", runs.name);
-  for (double cpu : runs.program) std::printf(" %.3f", cpu);
+  for (double cpu : runs.program()) std::printf(" %.3f", cpu);
   std::printf("   X server:");
-  for (double cpu : runs.server) std::printf(" %.3f", cpu);
+  for (double cpu : runs.server()) std::printf(" %.3f", cpu);
   std::printf("\n");
 }
 
-// vorla's CPU against the floor's, and the X server's, each against its target.
-void printAgainstFloor(const char* what, const CpuRuns& runs, double floor, double timesFloor,
-                       double serverTarget) {
-  const double program = median(runs.program);
-  const double server = median(runs.server);
+// vorla's CPU against the floor's, as a multiple and as time per tick above
+// it: a multiple of a figure as small as the floor swings widely, the time
+// per tick much less. The X server's CPU against its target.
+void printAgainstFloor(const CpuRuns& runs, double floor, double timesFloor, double serverTarget) {
+  const double program = median(runs.program());
+  const double server = median(runs.server());
   const double ratio = floor > 0 ? program / floor : 0;
-  std::printf("%-20s %8.3f %6.2f (<= %-3g) %-4s %8.3f (<= %-3g) %s\n", what, program, ratio,
-              timesFloor, ratio <= timesFloor ? "ok" : "OVER", server, serverTarget,
-              server <= serverTarget ? "ok" : "OVER");
+  // % of one core is (program - floor) / 100 s per second, kTickMs / 1000 s per tick.
+  const double usPerTick = (program - floor) / 100 * kTickMs * 1000;
+  std::printf("%-20s %8.3f %6.2f (<= %-3g) %-4s %8.0f %8.3f (<= %-3g) %s\n", runs.name, program,
+              ratio, timesFloor, ratio <= timesFloor ? "ok" : "OVER", usPerTick, server,
+              serverTarget, server <= serverTarget ? "ok" : "OVER");
 }
-
-bool windowShown(Desktop& /*desktop*/, const ScreenLayout& /*layout*/) { return true; }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  QStringList args;
-  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-  int rounds = 3;
-  if (args.size() >= 2 && args.front() == QLatin1String("--rounds")) {
-    rounds = args.at(1).toInt();
-    args.remove(0, 2);
-  }
-  if (args.size() > 2 || rounds < 1) {
-    std::fprintf(stderr,
-                 "usage: vorla-measure [--rounds N] [path/to/vorla [path/to/vorla-floor]]\n");
+  const QCoreApplication application(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("vorla-measure"));
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("Measures vorla on private Xvfb servers: launch time, memory, and CPU "
+                     "against a floor program."));
+  parser.addHelpOption();
+  const QCommandLineOption roundsOption(QStringLiteral("rounds"),
+                                        QStringLiteral("CPU rounds of the three runs (3)."),
+                                        QStringLiteral("N"), QStringLiteral("3"));
+  parser.addOption(roundsOption);
+  parser.addPositionalArgument(QStringLiteral("vorla"),
+                               QStringLiteral("The program (default: the one built with this)."),
+                               QStringLiteral("[path/to/vorla"));
+  parser.addPositionalArgument(QStringLiteral("floor"),
+                               QStringLiteral("The floor program (default: the one built)."),
+                               QStringLiteral("[path/to/vorla-floor]]"));
+  parser.process(application);
+  bool roundsValid = false;
+  const int rounds = parser.value(roundsOption).toInt(&roundsValid);
+  const QStringList args = parser.positionalArguments();
+  if (!roundsValid || rounds < 1 || args.size() > 2) {
+    std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
     return 2;
   }
   const QString program = !args.isEmpty() ? args.at(0) : QStringLiteral(VORLA_PROGRAM);
@@ -295,53 +332,56 @@ int main(int argc, char* argv[]) {
   const Subject floor{floorProgram, QStringLiteral("vorla-floor"), windowShown, idle};
 
   QString error;
-  Plan launches;
-  launches.launches = 5;
-  launches.cpuWindow = milliseconds(0);
-  const std::optional<Figures> started = measure(vorlaEmpty, launches, &error);
-  if (!started) {
+  QByteArray programStderr;
+  std::optional<std::vector<double>> launches;
+  {
+    Session session(vorlaEmpty);
+    if (session.open(&error)) launches = timeLaunches(session, kTimedLaunches, &error);
+    programStderr += session.programStderr();
+  }
+  if (!launches) {
     std::fprintf(stderr, "vorla-measure: %s\n", qPrintable(error));
     return 1;
   }
-  QByteArray programStderr = started->programStderr;
 
   // In turn, so that whatever else the machine does falls on all three alike.
-  std::vector<CpuRuns> runs = {{"floor", floor, {}, {}},
-                               {"vorla, empty field", vorlaEmpty, {}, {}},
-                               {"vorla, random soup", vorlaSoup, {}, {}}};
+  std::vector<CpuRuns> runs = {{"floor", floor, {}},
+                               {"vorla, empty field", vorlaEmpty, {}},
+                               {"vorla, random soup", vorlaSoup, {}}};
   std::vector<double> resident;
   for (int round = 0; round < rounds; ++round) {
     for (CpuRuns& run : runs) {
-      const std::optional<Figures> f = measure(run.subject, Plan{}, &error);
-      if (!f) {
+      Session session(run.subject);
+      std::optional<CpuSample> sample;
+      if (session.open(&error)) sample = sampleCpu(session, &error);
+      if (!sample) {
         std::fprintf(stderr, "vorla-measure: %s: %s\n", run.name, qPrintable(error));
         return 1;
       }
-      run.program.push_back(f->programCpu);
-      run.server.push_back(f->serverCpu);
+      run.samples.push_back(*sample);
       if (run.subject.program == program) {
-        resident.push_back(static_cast<double>(f->residentKiB));
-        programStderr += f->programStderr;
+        resident.push_back(static_cast<double>(sample->residentKiB));
+        programStderr += session.programStderr();
       }
     }
   }
 
   std::printf("vorla: %s on Xvfb; floor: %s\n", qPrintable(program), qPrintable(floorProgram));
-  printFigure("launch to visible and painted (median of 5)", median(started->launchMs), 1, "ms",
-              250);
-  printFigure("resident memory 2 s after start (VmRSS)",
-              static_cast<double>(started->residentKiB) / 1024, 1, "MiB", 35);
+  printFigure("launch to visible and painted (median of 5)", median(*launches), 1, "ms", 250);
+  printFigure("resident memory 2 s after start (VmRSS)", median(resident) / 1024, 1, "MiB", 35);
   std::printf("  launches (ms):");
-  for (double ms : started->launchMs) std::printf(" %.1f", ms);
-  std::printf("\n  VmRSS: %ld kB at launch, median %.0f kB over the CPU runs\n",
-              started->residentKiB, median(resident));
-  std::printf("CPU, %% of one core, over %lld s each, median of %d rounds:\n",
-              static_cast<long long>(Plan{}.cpuWindow.count() / 1000), rounds);
-  std::printf("%-20s %8s %-17s %8s\n", "", "program", " x floor", "X server");
-  const double floorCpu = median(runs[0].program);
-  std::printf("%-20s %8.3f %-17s %8.3f\n", runs[0].name, floorCpu, "", median(runs[0].server));
-  printAgainstFloor(runs[1].name, runs[1], floorCpu, 2, 0.2);
-  printAgainstFloor(runs[2].name, runs[2], floorCpu, 3.5, 0.5);
+  for (double ms : *launches) std::printf(" %.1f", ms);
+  std::printf("\n  VmRSS (kB) in each vorla run:");
+  for (double kib : resident) std::printf(" %.0f", kib);
+  std::printf("\nCPU, %% of one core, over %lld s each, median of %d rounds:\n",
+              static_cast<long long>(kCpuWindow.count() / 1000), rounds);
+  std::printf("%-20s %8s %-17s %8s %8s\n", "", "program", " x floor", "µs/tick", "X server");
+  const double floorCpu = median(runs[0].program());
+  std::printf("%-20s %8.3f %-17s %8s %8.3f\n", runs[0].name, floorCpu, "", "",
+              median(runs[0].server()));
+  printAgainstFloor(runs[1], floorCpu, 2, 0.2);
+  printAgainstFloor(runs[2], floorCpu, 3.5, 0.5);
+  std::printf("  µs/tick: the program's CPU time per %g ms tick above the floor's\n", kTickMs);
   std::printf("  each round (%% of one core):\n");
   for (const CpuRuns& run : runs) printRuns(run);
   if (!programStderr.isEmpty())

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QWidget>
+#include <memory>
 #include <random>
 #include <utility>
 
@@ -75,20 +76,6 @@ class PlainGrid : public QWidget {
   }
 };
 
-struct ShownWindow {
-  ShownWindow() {
-    window.show();
-    // NOLINTNEXTLINE(cppcoreguidelines-prefer-member-initializer)
-    exposed = QTest::qWaitForWindowExposed(&window);
-    window.tmrAnimation->setEnabled(false);
-    randomField(unitvorla::A);
-  }
-  ~ShownWindow() { window.close(); }
-  Q_DISABLE_COPY_MOVE(ShownWindow)
-  TfrmMain window;
-  bool exposed = false;
-};
-
 // Adds up the area of the paint events a widget receives.
 class PaintedArea : public QObject {
  public:
@@ -105,21 +92,48 @@ class PaintedArea : public QObject {
   }
 };
 
-void reportPixels(benchmark::State& state, const PaintedArea& area, const char* name) {
-  state.counters[name] = benchmark::Counter(area.pixels, benchmark::Counter::kAvgIterations);
-}
+// Every grid benchmark: a shown window with the timer stopped and a random
+// field, and the area of the grid's paint events counted from count() on.
+class ShownWindow : public benchmark::Fixture {
+ public:
+  using benchmark::Fixture::SetUp;
+  using benchmark::Fixture::TearDown;
 
-void BM_GridRepaint(benchmark::State& state) {
-  application();
-  ShownWindow shown;
-  if (!shown.exposed) state.SkipWithError("window not exposed");
-  PaintedArea area(shown.window.Spielfeld);
+  void SetUp(benchmark::State& state) override {
+    application();
+    m_window = std::make_unique<TfrmMain>();
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get())) state.SkipWithError("window not exposed");
+    m_window->tmrAnimation->setEnabled(false);
+    randomField(unitvorla::A);
+  }
+  void TearDown(benchmark::State& /*state*/) override {
+    m_area.reset();
+    m_window->close();
+    m_window.reset();
+  }
+
+ protected:
+  TfrmMain& window() { return *m_window; }
+  void count() { m_area = std::make_unique<PaintedArea>(m_window->Spielfeld); }
+  // Cells per second, and the area sent to the screen per iteration as `name`.
+  void report(benchmark::State& state, const char* name) {
+    state.SetItemsProcessed(state.iterations() * kCells);
+    state.counters[name] = benchmark::Counter(m_area->pixels, benchmark::Counter::kAvgIterations);
+  }
+
+ private:
+  std::unique_ptr<TfrmMain> m_window;
+  std::unique_ptr<PaintedArea> m_area;
+};
+
+BENCHMARK_DEFINE_F(ShownWindow, GridRepaint)(benchmark::State& state) {
+  count();
   for (auto _ : state)  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
-    shown.window.Spielfeld->repaint();
-  state.SetItemsProcessed(state.iterations() * kCells);
-  reportPixels(state, area, "pixels_sent_per_repaint");
+    window().Spielfeld->repaint();
+  report(state, "pixels_sent_per_repaint");
 }
-BENCHMARK(BM_GridRepaint);
+BENCHMARK_REGISTER_F(ShownWindow, GridRepaint)->Name("BM_GridRepaint");
 
 void BM_PlainFillRepaintBaseline(benchmark::State& state) {
   application();
@@ -133,73 +147,57 @@ void BM_PlainFillRepaintBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainFillRepaintBaseline);
 
-void BM_GridRepaintNowUnchanged(benchmark::State& state) {
-  application();
-  ShownWindow shown;
-  if (!shown.exposed) state.SkipWithError("window not exposed");
-  shown.window.Spielfeld->repaintNow();
-  PaintedArea area(shown.window.Spielfeld);
+BENCHMARK_DEFINE_F(ShownWindow, GridRepaintNowUnchanged)(benchmark::State& state) {
+  window().Spielfeld->repaintNow();
+  count();
   for (auto _ : state)  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
-    shown.window.Spielfeld->repaintNow();
-  state.SetItemsProcessed(state.iterations() * kCells);
-  reportPixels(state, area, "pixels_sent_per_repaint");
+    window().Spielfeld->repaintNow();
+  report(state, "pixels_sent_per_repaint");
 }
-BENCHMARK(BM_GridRepaintNowUnchanged)->Name("BM_GridRepaintNow/unchanged");
+BENCHMARK_REGISTER_F(ShownWindow, GridRepaintNowUnchanged)->Name("BM_GridRepaintNow/unchanged");
 
-void BM_GridRepaintNowEveryCell(benchmark::State& state) {
-  application();
-  ShownWindow shown;
-  if (!shown.exposed) state.SkipWithError("window not exposed");
-  shown.window.Spielfeld->repaintNow();
+BENCHMARK_DEFINE_F(ShownWindow, GridRepaintNowEveryCell)(benchmark::State& state) {
+  window().Spielfeld->repaintNow();
   unitvorla::Raum inverse{};
   for (int x = 1; x <= unitvorla::Spalten; ++x)
     for (int y = 1; y <= unitvorla::Zeilen; ++y) inverse(x, y) = !unitvorla::A(x, y);
-  PaintedArea area(shown.window.Spielfeld);
+  count();
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
     // 1,920 bytes swapped: next to nothing beside the repaint.
     std::swap(unitvorla::A, inverse);
-    shown.window.Spielfeld->repaintNow();
+    window().Spielfeld->repaintNow();
   }
-  state.SetItemsProcessed(state.iterations() * kCells);
-  reportPixels(state, area, "pixels_sent_per_repaint");
+  report(state, "pixels_sent_per_repaint");
 }
-BENCHMARK(BM_GridRepaintNowEveryCell)->Name("BM_GridRepaintNow/every_cell");
+BENCHMARK_REGISTER_F(ShownWindow, GridRepaintNowEveryCell)->Name("BM_GridRepaintNow/every_cell");
 
-void BM_AuswertenEmpty(benchmark::State& state) {
-  application();
-  ShownWindow shown;
-  if (!shown.exposed) state.SkipWithError("window not exposed");
+BENCHMARK_DEFINE_F(ShownWindow, AuswertenEmpty)(benchmark::State& state) {
   unitvorla::A = {};
   unitvorla::B = {};
-  shown.window.Spielfeld->repaintNow();
-  PaintedArea area(shown.window.Spielfeld);
+  window().Spielfeld->repaintNow();
+  count();
   for (auto _ : state)  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
-    shown.window.Auswerten();
-  state.SetItemsProcessed(state.iterations() * kCells);
-  reportPixels(state, area, "pixels_sent_per_step");
+    window().Auswerten();
+  report(state, "pixels_sent_per_step");
 }
-BENCHMARK(BM_AuswertenEmpty)->Name("BM_Auswerten/empty");
+BENCHMARK_REGISTER_F(ShownWindow, AuswertenEmpty)->Name("BM_Auswerten/empty");
 
 // The soup's first generations change the most; it is started afresh after
 // as many steps as 15 s of animation take, the span the program
 // measurements watch it for.
 constexpr int kSoupSteps = 375;
 
-void BM_AuswertenSoup(benchmark::State& state) {
-  application();
-  ShownWindow shown;
-  if (!shown.exposed) state.SkipWithError("window not exposed");
+BENCHMARK_DEFINE_F(ShownWindow, AuswertenSoup)(benchmark::State& state) {
   const unitvorla::Raum soup = unitvorla::A;
-  shown.window.Spielfeld->repaintNow();
-  PaintedArea area(shown.window.Spielfeld);
+  window().Spielfeld->repaintNow();
+  count();
   int step = 0;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
     if (step++ % kSoupSteps == 0) unitvorla::A = soup;  // 1,920 bytes, once in 375 steps
-    shown.window.Auswerten();
+    window().Auswerten();
   }
-  state.SetItemsProcessed(state.iterations() * kCells);
-  reportPixels(state, area, "pixels_sent_per_step");
+  report(state, "pixels_sent_per_step");
 }
-BENCHMARK(BM_AuswertenSoup)->Name("BM_Auswerten/soup");
+BENCHMARK_REGISTER_F(ShownWindow, AuswertenSoup)->Name("BM_Auswerten/soup");
 
 }  // namespace

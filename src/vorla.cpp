@@ -1,20 +1,22 @@
 #include <QApplication>
-#include <cstdio>
 #include <optional>
 
 #include "UMain.h"
 #include "toolkit/desktopsession.h"
 
+namespace {
+constexpr char kProgram[] = "vorla";
+}
+
 int main(int argc, char* argv[]) {
   desktopsession::useWholeScaleFactor();
-  desktopsession::provideRuntimeDirectory();
+  desktopsession::provideRuntimeDirectory(kProgram);
   const QString noDisplay = desktopsession::choosePlatform();
   if (!noDisplay.isEmpty()) {
-    std::fprintf(stderr, "vorla: cannot open a display (%s)\n",
-                 noDisplay.toLocal8Bit().constData());
+    desktopsession::reportNoDisplay(kProgram, noDisplay);
     return 1;
   }
-  std::optional<desktopsession::StartWatch> watch(std::in_place, "vorla");
+  std::optional<desktopsession::StartWatch> watch(std::in_place, kProgram);
   QApplication application(argc, argv);
   watch.reset();
   desktopsession::drawTextAt96Dpi();

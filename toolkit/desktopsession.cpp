@@ -42,11 +42,12 @@ void drawTextAt96Dpi() {
 
 #ifdef VORLA_FREEDESKTOP
 
-QByteArray privateRuntimeDirectory() {
+QByteArray privateRuntimeDirectory(const char* program) {
   // Empty when TMPDIR names no existing folder: never fall back to the root.
   QString base = QDir::tempPath();
   if (base.isEmpty()) base = QStringLiteral("/tmp");
-  QByteArray path = QFile::encodeName(base) + "/vorla-runtime-" + QByteArray::number(getuid());
+  QByteArray path =
+      QFile::encodeName(base) + '/' + program + "-runtime-" + QByteArray::number(getuid());
   ::mkdir(path.constData(), 0700);
   struct stat info {};
   if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
@@ -55,9 +56,9 @@ QByteArray privateRuntimeDirectory() {
   return path;
 }
 
-void provideRuntimeDirectory() {
+void provideRuntimeDirectory(const char* program) {
   if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
-  const QByteArray path = privateRuntimeDirectory();
+  const QByteArray path = privateRuntimeDirectory(program);
   if (!path.isEmpty()) qputenv("XDG_RUNTIME_DIR", path);
 }
 
@@ -104,11 +105,16 @@ QString choosePlatform() {
 
 #else
 
-QByteArray privateRuntimeDirectory() { return {}; }
+QByteArray privateRuntimeDirectory(const char* program) { return {}; }
 void provideRuntimeDirectory() {}
 QString choosePlatform() { return {}; }
 
 #endif
+
+void reportNoDisplay(const char* program, const QString& why) {
+  std::fprintf(stderr, "%s: cannot open a display (%s)\n", program, why.toLocal8Bit().constData());
+  std::fflush(stderr);
+}
 
 namespace {
 
@@ -140,9 +146,8 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
       break;
     }
   }
-  std::fprintf(stderr, "%s: cannot open a display (platform %s: %s)\n", g_program,
-               qgetenv("QT_QPA_PLATFORM").constData(), why.toLocal8Bit().constData());
-  std::fflush(stderr);
+  reportNoDisplay(g_program, QStringLiteral("platform %1: %2")
+                                 .arg(QString::fromLocal8Bit(qgetenv("QT_QPA_PLATFORM")), why));
   std::_Exit(1);
 }
 

@@ -23,15 +23,16 @@ void useWholeScaleFactor();
 void drawTextAt96Dpi();
 
 // Outside a login session (a bare X server, a CI job) there is no
-// XDG_RUNTIME_DIR, and Qt says so on stderr. Names a private folder in the
-// temporary folder (TMPDIR when it names an existing folder, else /tmp):
-// created by us, or already ours and closed to others, and no symbolic link.
-// Leaves the environment alone when no such folder can be had.
-void provideRuntimeDirectory();
+// XDG_RUNTIME_DIR, and Qt says so on stderr. Names a private folder,
+// "<program>-runtime-<uid>", in the temporary folder (TMPDIR when it names an
+// existing folder, else /tmp): created by us, or already ours and closed to
+// others, and no symbolic link. Leaves the environment alone when no such
+// folder can be had.
+void provideRuntimeDirectory(const char* program);
 
 // The runtime folder provideRuntimeDirectory would name for this user, or
 // an empty path when none can be had.
-QByteArray privateRuntimeDirectory();
+QByteArray privateRuntimeDirectory(const char* program);
 
 // Chooses the platform when the user has not (QT_QPA_PLATFORM unset): X11
 // when an X server answers at DISPLAY, so windows are placed where they ask
@@ -40,11 +41,14 @@ QByteArray privateRuntimeDirectory();
 // was tried when no display answers.
 QString choosePlatform();
 
+// Says on stderr, in one line, that the program found no display:
+// "<program>: cannot open a display (<why>)".
+void reportNoDisplay(const char* program, const QString& why);
+
 // While it lives, Qt's messages are held back. Where the platform cannot
 // start and Qt would abort, it ends the process instead, with status 1 and
-// one line on stderr: "<program>: cannot open a display (<what was
-// tried>)". Messages held back from a start that succeeds are passed on
-// when it ends. Lives from before the application object until after it.
+// reportNoDisplay's line, naming the platform and Qt's reason. Messages held back from a start that
+// succeeds are passed on when it ends. Lives from before the application object until after it.
 class StartWatch {
  public:
   explicit StartWatch(const char* program);

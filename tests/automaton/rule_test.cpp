@@ -10,6 +10,7 @@
 #include <string>
 
 #include "automaton_test_support.h"
+#include "case_name.h"
 
 namespace automaton_test {
 namespace {
@@ -107,10 +108,7 @@ TEST_P(RuleTable, SpielMatchesTheTableAndTheReference) {
   EXPECT_EQ(reference, c.expected) << "the table disagrees with the reference";
 }
 
-INSTANTIATE_TEST_SUITE_P(Patterns, RuleTable, ::testing::ValuesIn(kRuleCases),
-                         [](const ::testing::TestParamInfo<RuleCase>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Patterns, RuleTable, ::testing::ValuesIn(kRuleCases), caseName<RuleCase>);
 
 using RandomFields = Automaton;
 

@@ -104,10 +104,8 @@ TEST_F(ClockTest, StoppBringsBackTheLastComputedGeneration) {
 }
 
 TEST_F(ClockTest, LeerWhileRunningLeavesAFieldThatStaysEmpty) {
-  session.clickButton(Button::Zufall);
   Field first;
-  ASSERT_TRUE(session.waitForFieldWhere([](const Field& f) { return f.living() > 0; },
-                                        "a random field", &first));
+  ASSERT_TRUE(clickZufallWhileRunning(&first));
   ASSERT_TRUE(animationAdvances(first, 2));
   session.clickButton(Button::Leer);
   EXPECT_TRUE(session.waitForSteadyField(Field{}, milliseconds(800)));
@@ -143,8 +141,7 @@ TEST_F(ClockTest, AnimatedFieldShowsAgainWhenUncovered) {
   // again after another window has covered it must be the same picture.
   session.key(XK_z);
   Field random;
-  ASSERT_TRUE(session.waitForFieldWhere([](const Field& f) { return f.living() > 0; },
-                                        "a random field", &random));
+  ASSERT_TRUE(firstLivingField(&random));
   ASSERT_TRUE(animationAdvances(random, 5));
   session.key(XK_p);
   Field halted;

@@ -12,6 +12,7 @@
 
 #include "case_name.h"
 #include "e2e_fixture.h"
+#include "launcher.h"
 #include "weston.h"
 
 namespace vorla_e2e {
@@ -71,8 +72,7 @@ TEST_P(ScaleTest, EveryLogicalPixelIsTwoByTwoDevicePixels) {
   // pixels wide.
   session.key(XK_z);
   Field random;
-  EXPECT_TRUE(session.waitForFieldWhere([](const Field& f) { return f.living() > 0; },
-                                        "a random field at scale 2", &random));
+  EXPECT_TRUE(firstLivingField(&random, "a random field at scale 2"));
 
   // Text at twice its size at scale 1, neither larger nor smaller.
   VorlaSession plain;
@@ -270,15 +270,14 @@ TEST_F(WaylandSessionTest, WithXWaylandItIsAnX11WindowOfItsSize) {
   QProcessEnvironment env = weston.environment();
   env.insert(QStringLiteral("WAYLAND_DISPLAY"), weston.waylandDisplay());
   env.insert(QStringLiteral("DISPLAY"), weston.xDisplay());
-  ASSERT_TRUE(startProgram(env, &error)) << error.toStdString();
-
-  std::optional<XWindow> window;
-  x11_test::pollUntil(QDeadlineTimer(30000), [&] {
-    window = desktop.findViewableWindow(QStringLiteral("vorla"));
-    return window.has_value() || !program.running();
-  });
-  ASSERT_TRUE(window.has_value()) << "no X11 window titled \"vorla\"; stderr:\n" << programStderr();
-  const auto g = desktop.geometry(*window);
+  x11_test::LaunchRequest request;
+  request.program = QStringLiteral(VORLA_PROGRAM);
+  request.environment = env;
+  request.stderrPath = stderrPath();
+  request.title = QStringLiteral("vorla");
+  const auto launched = x11_test::launch(program, desktop, request, &error);
+  ASSERT_TRUE(launched.has_value()) << error.toStdString() << "; stderr:\n" << programStderr();
+  const auto g = desktop.geometry(launched->window);
   ASSERT_TRUE(g.has_value());
   EXPECT_EQ(QSize(g->width, g->height), QSize(1236, 621));
   EXPECT_TRUE(program.running());

@@ -13,10 +13,11 @@
 
 #include <chrono>
 #include <iostream>
+#include <string>
 #include <utility>
 
 #include "harness.h"
-#include "poll.h"
+#include "poll_until.h"
 
 namespace vorla_e2e {
 
@@ -42,6 +43,9 @@ class VorlaE2e : public ::testing::Test {
     if (HasFailure()) saveScreenOfFailedTest(session);
     session.stop();
   }
+
+ public:
+  // Steps the tests share; public so that a table of cases can name them.
 
   // Waits until the animation has moved the picture on `frames` times
   // without any input, starting from `from`, which the screen shows or
@@ -84,6 +88,39 @@ class VorlaE2e : public ::testing::Test {
              << previous.picture();
     }
     if (last) *last = previous;
+    return ::testing::AssertionSuccess();
+  }
+
+  // Clicks "&Zufall" while the animation runs and waits for the first
+  // picture with living cells, which it stores in *first.
+  ::testing::AssertionResult clickZufallWhileRunning(Field* first) {
+    session.clickButton(Button::Zufall);
+    return firstLivingField(first);
+  }
+  // Waits for a picture with living cells, after "&Zufall" with the timer
+  // running; it is stored in *first.
+  ::testing::AssertionResult firstLivingField(Field* first,
+                                              const std::string& what = "a random field") {
+    return session.waitForFieldWhere([](const Field& f) { return f.living() > 0; }, what, first);
+  }
+
+  // The program ends by itself within 15 s of `what` with status 0, and
+  // writes nothing to stderr but, where given, exactly `allowedStderr`.
+  ::testing::AssertionResult exitsCleanly(const std::string& what,
+                                          const std::string& allowedStderr = {}) {
+    const auto status = session.program().waitForExit(milliseconds(15000));
+    if (!status) {
+      return ::testing::AssertionFailure() << "vorla is still running 15 s after " << what;
+    }
+    if (!status->succeeded()) {
+      return ::testing::AssertionFailure() << "vorla " << status->describe() << " after " << what;
+    }
+    const std::string written = session.programStderr();
+    if (written != allowedStderr) {
+      return ::testing::AssertionFailure()
+             << "vorla's stderr after " << what << ":\n"
+             << written << (allowedStderr.empty() ? "" : "\nexpected exactly:\n" + allowedStderr);
+    }
     return ::testing::AssertionSuccess();
   }
 

@@ -7,7 +7,8 @@
 #include <sstream>
 #include <thread>
 
-#include "poll.h"
+#include "launcher.h"
+#include "poll_until.h"
 
 namespace vorla_e2e {
 
@@ -16,84 +17,74 @@ using x11_test::pollUntil;
 void pause(milliseconds d) { std::this_thread::sleep_for(d); }
 
 GridReading readGrid(const Screenshot& shot, const ScreenLayout& layout) {
-  const x11_test::GridPicture picture = x11_test::readGridPicture(shot, layout);
-  GridReading result;
-  if (!picture.clean()) {
-    result.problem = picture.problem.toStdString();
-    return result;
-  }
-  Field field;
-  for (int r = 0; r < kRows; ++r) {
-    for (int c = 0; c < kColumns; ++c) field.set(c, r, picture.at(c, r));
-  }
-  result.field = field;
-  return result;
+  const grid_picture::GridPicture picture = x11_test::readGridPicture(shot, layout);
+  return {picture.field, picture.problem.toStdString()};
 }
 
 VorlaSession::VorlaSession(SessionOptions options)
-    : options_(std::move(options)),
-      layout_(options_.scale),
-      dir_(QDir::tempPath() + QStringLiteral("/vorla-e2e-XXXXXX")) {}
+    : m_options(std::move(options)),
+      m_layout(m_options.scale),
+      m_dir(QDir::tempPath() + QStringLiteral("/vorla-e2e-XXXXXX")) {}
 
 VorlaSession::~VorlaSession() { stop(); }
 
 void VorlaSession::stop() {
-  program_.stop();
-  desktop_.close();  // before the server goes, or Xlib ends the test
-  server_.stop();
+  m_program.stop();
+  m_desktop.close();  // before the server goes, or Xlib ends the test
+  m_server.stop();
 }
 
 std::string VorlaSession::programStderr() const {
-  QFile file(dir_.filePath(QStringLiteral("vorla.stderr")));
+  QFile file(m_dir.filePath(QStringLiteral("vorla.stderr")));
   return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
 bool VorlaSession::saveScreen(const QString& path) {
-  if (!desktop_.display()) return false;
-  const Screenshot shot = desktop_.grabScreen();
+  if (!m_desktop.display()) return false;
+  const Screenshot shot = m_desktop.grabScreen();
   return !shot.image.isNull() && shot.image.save(path, "PNG");
 }
 
-::testing::AssertionResult VorlaSession::stillRunning(const std::string& while_) {
-  if (program_.running()) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "vorla ended " << while_ << "; its stderr:\n"
+::testing::AssertionResult VorlaSession::stillRunning(const std::string& during) {
+  if (m_program.running()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "vorla ended " << during << "; its stderr:\n"
                                        << programStderr();
 }
 
 ::testing::AssertionResult VorlaSession::prepareDesktop() {
   QString error;
-  if (!dir_.isValid()) return ::testing::AssertionFailure() << "no temporary folder";
-  if (!server_.start(options_.server, &error)) {
+  if (!m_dir.isValid()) return ::testing::AssertionFailure() << "no temporary folder";
+  if (!m_server.start(m_options.server, &error)) {
     return ::testing::AssertionFailure() << error.toStdString();
   }
-  if (!options_.xResources.isEmpty()) {
-    const x11_test::CommandResult loaded = server_.loadResources(options_.xResources);
+  if (!m_options.xResources.isEmpty()) {
+    const x11_test::CommandResult loaded = m_server.loadResources(m_options.xResources);
     if (!loaded.succeeded()) {
       return ::testing::AssertionFailure() << "xrdb failed: " << loaded.output.toStdString();
     }
   }
-  for (const QStringList& command : options_.setupCommands) {
-    const x11_test::CommandResult done = server_.run(command);
+  for (const QStringList& command : m_options.setupCommands) {
+    const x11_test::CommandResult done = m_server.run(command);
     if (!done.succeeded()) {
       return ::testing::AssertionFailure()
              << command.join(' ').toStdString() << " failed: " << done.output.toStdString();
     }
   }
   // Opened after the setup commands, so that this client sees their keymap.
-  if (!desktop_.open(server_.display(), &error)) {
+  if (!m_desktop.open(m_server.display(), &error)) {
     return ::testing::AssertionFailure() << error.toStdString();
   }
-  if (!options_.windowManager.isEmpty()) {
-    if (!server_.startClient(options_.windowManager, &error)) {
+  if (!m_options.windowManager.isEmpty()) {
+    if (!m_server.startClient(m_options.windowManager, &error)) {
       return ::testing::AssertionFailure() << error.toStdString();
     }
     // An EWMH window manager announces itself on the root window.
     const bool ready = pollUntil(QDeadlineTimer(30000), [&] {
-      return desktop_.property(desktop_.rootWindow(), "_NET_SUPPORTING_WM_CHECK").has_value();
+      return m_desktop.property(m_desktop.rootWindow(), "_NET_SUPPORTING_WM_CHECK").has_value();
     });
     if (!ready) {
       return ::testing::AssertionFailure()
-             << options_.windowManager.join(' ').toStdString() << " did not take over within 30 s";
+             << m_options.windowManager.join(' ').toStdString() << " did not take over within 30 s";
     }
   }
   return ::testing::AssertionSuccess();
@@ -102,28 +93,24 @@ bool VorlaSession::saveScreen(const QString& path) {
 ::testing::AssertionResult VorlaSession::start() {
   if (auto prepared = prepareDesktop(); !prepared) return prepared;
 
-  QProcessEnvironment env = x11_test::bareSessionEnvironment(server_.display());
-  if (options_.adjustEnvironment) options_.adjustEnvironment(env);
+  x11_test::LaunchRequest request;
+  request.program = QStringLiteral(VORLA_PROGRAM);
+  request.environment = x11_test::bareSessionEnvironment(m_server.display());
+  if (m_options.adjustEnvironment) m_options.adjustEnvironment(request.environment);
+  request.stderrPath = m_dir.filePath(QStringLiteral("vorla.stderr"));
+  request.title = QStringLiteral("vorla");
   QString error;
-  if (!program_.start(QStringLiteral(VORLA_PROGRAM), {}, env,
-                      dir_.filePath(QStringLiteral("vorla.stderr")), &error)) {
+  const std::optional<x11_test::Launched> launched =
+      x11_test::launch(m_program, m_desktop, request, &error);
+  if (!launched) {
+    if (!m_program.running()) return stillRunning("before showing its window");
     return ::testing::AssertionFailure() << error.toStdString();
   }
-
-  std::optional<XWindow> found;
-  bool ended = false;
-  pollUntil(QDeadlineTimer(30000), [&] {
-    ended = !program_.running();
-    if (!ended) found = desktop_.findViewableWindow(QStringLiteral("vorla"));
-    return ended || found;
-  });
-  if (ended) return stillRunning("before showing its window");
-  if (!found)
-    return ::testing::AssertionFailure() << "no mapped window titled \"vorla\" within 30 s";
-  window_ = *found;
-  if (!options_.windowManager.isEmpty()) {
+  m_window = launched->window;
+  if (!m_options.windowManager.isEmpty()) {
     // The frame decides where the client area lies.
-    if (auto g = desktop_.geometry(window_)) layout_ = ScreenLayout(options_.scale, {g->x, g->y});
+    if (auto g = m_desktop.geometry(m_window))
+      m_layout = ScreenLayout(m_options.scale, {g->x, g->y});
   }
 
   auto painted = waitForField(Field{}, milliseconds(30000));
@@ -135,7 +122,7 @@ bool VorlaSession::saveScreen(const QString& path) {
 }
 
 GridReading VorlaSession::read() {
-  return readGrid(desktop_.grab(layout_.gridClientRect()), layout_);
+  return readGrid(m_desktop.grab(m_layout.gridClientRect()), m_layout);
 }
 
 ::testing::AssertionResult VorlaSession::waitForFieldWhere(
@@ -146,7 +133,7 @@ GridReading VorlaSession::read() {
   const bool shown = pollUntil(QDeadlineTimer(timeout), [&] {
     last = read();
     if (last.field && accept(*last.field)) return true;
-    ended = !program_.running();
+    ended = !m_program.running();
     return ended;
   });
   if (ended) return stillRunning("while waiting for " + what);
@@ -170,7 +157,7 @@ GridReading VorlaSession::read() {
   const bool shown = pollUntil(QDeadlineTimer(timeout), [&] {
     last = read();
     if (last.field && *last.field == expected) return true;
-    ended = !program_.running();
+    ended = !m_program.running();
     return ended;
   });
   if (ended) return stillRunning("while waiting for a picture");

@@ -92,11 +92,11 @@ class VorlaSession {
   // Kills the program, the window manager and the server.
   void stop();
 
-  const ScreenLayout& layout() const { return layout_; }
-  x11_test::Xvfb& server() { return server_; }
-  Desktop& desktop() { return desktop_; }
-  ChildProcess& program() { return program_; }
-  XWindow window() const { return window_; }
+  const ScreenLayout& layout() const { return m_layout; }
+  x11_test::Xvfb& server() { return m_server; }
+  Desktop& desktop() { return m_desktop; }
+  ChildProcess& program() { return m_program; }
+  XWindow window() const { return m_window; }
   std::string programStderr() const;
 
   // Saves the whole screen as a PNG; returns whether it was written.
@@ -128,23 +128,23 @@ class VorlaSession {
 
   // Input.
   void clickCell(Cell cell, unsigned button = 1) {
-    desktop_.clickAt(layout_.inCell(cell.col, cell.row), button);
+    m_desktop.clickAt(m_layout.inCell(cell.col, cell.row), button);
   }
-  void clickButton(Button b) { desktop_.clickAt(layout_.buttonCentre(b)); }
-  void key(XKeySym keysym, unsigned modifiers = kNoModifier) { desktop_.key(keysym, modifiers); }
+  void clickButton(Button b) { m_desktop.clickAt(m_layout.buttonCentre(b)); }
+  void key(XKeySym keysym, unsigned modifiers = kNoModifier) { m_desktop.key(keysym, modifiers); }
 
  private:
   ::testing::AssertionResult prepareDesktop();
   // Failure with the program's stderr if it has ended, else success.
-  ::testing::AssertionResult stillRunning(const std::string& while_);
+  ::testing::AssertionResult stillRunning(const std::string& during);
 
-  SessionOptions options_;
-  ScreenLayout layout_;
-  QTemporaryDir dir_;
-  x11_test::Xvfb server_;
-  Desktop desktop_;
-  ChildProcess program_;
-  XWindow window_ = 0;
+  SessionOptions m_options;
+  ScreenLayout m_layout;
+  QTemporaryDir m_dir;
+  x11_test::Xvfb m_server;
+  Desktop m_desktop;
+  ChildProcess m_program;
+  XWindow m_window = 0;
 };
 
 // Sleeps; only used to let the program take in input that has no visible

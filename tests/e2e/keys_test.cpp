@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "case_name.h"
 #include "e2e_fixture.h"
 
 namespace vorla_e2e {
@@ -71,9 +72,7 @@ TEST_P(AcceleratorTest, LettersClickTheirButtonsWhileTheGridHasTheFocus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modifiers, AcceleratorTest, ::testing::ValuesIn(kVariants),
-                         [](const ::testing::TestParamInfo<Variant>& i) {
-                           return std::string(i.param.name);
-                         });
+                         caseName<Variant>);
 
 using FocusTest = VorlaE2e;
 
@@ -181,59 +180,61 @@ TEST_F(GridNavigationTest, KeysAndWheelLeaveTheFieldAsItIs) {
   EXPECT_TRUE(session.waitForSteadyField(expected));
 }
 
-using CloseTest = VorlaE2e;
+// Every way the window is closed: the program must end with status 0 and
+// write nothing to stderr.
+struct CloseCase {
+  const char* name;
+  // Brings the program to its close; ASSERTs end the case.
+  void (*close)(VorlaE2e&, VorlaSession&);
+  // Exactly what the program may write to stderr in this case; empty: nothing.
+  const char* allowedStderr;
+};
 
-TEST_F(CloseTest, ClosingWhileAnimatingEndsWithStatusZeroAndNoOutput) {
-  session.clickButton(Button::Zufall);
-  Field first;
-  ASSERT_TRUE(session.waitForFieldWhere([](const Field& f) { return f.living() > 0; },
-                                        "a random field", &first));
-  ASSERT_TRUE(animationAdvances(first, 3));
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
-  ASSERT_TRUE(session.desktop().hasProtocol(session.window(), "WM_DELETE_WINDOW"))
-      << "the window does not offer WM_DELETE_WINDOW, so a window manager would kill it";
-  session.desktop().requestClose(session.window());
-  const auto status = session.program().waitForExit(milliseconds(15000));
-  ASSERT_TRUE(status.has_value()) << "vorla is still running 15 s after the close request";
-  EXPECT_TRUE(status->succeeded()) << status->describe();
-  EXPECT_EQ(session.programStderr(), "");
+class CloseTest : public VorlaE2e, public ::testing::WithParamInterface<CloseCase> {};
+
+const CloseCase kCloses[] = {
+    {"WM_DELETE_WINDOW while animating",
+     [](VorlaE2e& test, VorlaSession& session) {
+       Field first;
+       ASSERT_TRUE(test.clickZufallWhileRunning(&first));
+       ASSERT_TRUE(test.animationAdvances(first, 3));
+       ASSERT_TRUE(session.desktop().hasProtocol(session.window(), "WM_DELETE_WINDOW"))
+           << "the window does not offer WM_DELETE_WINDOW, so a window manager would kill it";
+       session.desktop().requestClose(session.window());
+     },
+     ""},
+    // The close request, then at once a step by key, a second close and more
+    // keys, all queued before the program can act on the first close.
+    {"input queued behind the close",
+     [](VorlaE2e& test, VorlaSession& session) {
+       Field first;
+       ASSERT_TRUE(test.clickZufallWhileRunning(&first));
+       session.desktop().requestClose(session.window());
+       session.key(XK_n);
+       session.key(XK_Return);
+       session.desktop().requestClose(session.window());
+       session.key(XK_z);
+       session.key(XK_p);
+     },
+     ""},
+    // Without a window manager the program itself must take Alt+F4, and must
+    // end when another client destroys its window.
+    {"Alt+F4", [](VorlaE2e&, VorlaSession& session) { session.key(XK_F4, kAlt); }, ""},
+    {"the window destroyed from outside",
+     [](VorlaE2e&, VorlaSession& session) { session.desktop().destroyWindow(session.window()); },
+     ""},
+};
+
+TEST_P(CloseTest, EndsTheProgramWithStatusZeroAndNoOutput) {
+  const CloseCase& c = GetParam();
+  c.close(*this, session);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(exitsCleanly(c.name, c.allowedStderr));
 }
 
-TEST_F(CloseTest, InputQueuedBehindTheCloseDoesNoHarm) {
-  session.clickButton(Button::Zufall);
-  Field first;
-  ASSERT_TRUE(session.waitForFieldWhere([](const Field& f) { return f.living() > 0; },
-                                        "a random field", &first));
-  // The close request, then at once a step by key, a second close and more
-  // keys, all queued before the program can act on the first close.
-  session.desktop().requestClose(session.window());
-  session.key(XK_n);
-  session.key(XK_Return);
-  session.desktop().requestClose(session.window());
-  session.key(XK_z);
-  session.key(XK_p);
-  const auto status = session.program().waitForExit(milliseconds(15000));
-  ASSERT_TRUE(status.has_value()) << "vorla is still running 15 s after the close request";
-  EXPECT_TRUE(status->succeeded()) << status->describe();
-  EXPECT_EQ(session.programStderr(), "");
-}
-
-// Without a window manager the program itself must take Alt+F4, and must
-// end when another client destroys its window.
-TEST_F(CloseTest, AltF4EndsTheProgram) {
-  session.key(XK_F4, kAlt);
-  const auto status = session.program().waitForExit(milliseconds(15000));
-  ASSERT_TRUE(status.has_value()) << "vorla is still running 15 s after Alt+F4";
-  EXPECT_TRUE(status->succeeded()) << status->describe();
-  EXPECT_EQ(session.programStderr(), "");
-}
-
-TEST_F(CloseTest, WindowDestroyedFromOutsideEndsTheProgram) {
-  session.desktop().destroyWindow(session.window());
-  const auto status = session.program().waitForExit(milliseconds(15000));
-  ASSERT_TRUE(status.has_value()) << "vorla is still running 15 s after its window went";
-  EXPECT_TRUE(status->succeeded()) << status->describe();
-}
+INSTANTIATE_TEST_SUITE_P(Closes, CloseTest, ::testing::ValuesIn(kCloses), caseName<CloseCase>);
 
 }  // namespace
 }  // namespace vorla_e2e

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "e2e_fixture.h"
 
 namespace vorla_e2e {
@@ -130,10 +131,7 @@ TEST_P(DragTest, InvertsTheCellsAlongThePath) {
   EXPECT_TRUE(session.waitForSteadyField(expected)) << "after a click on (50,15)";
 }
 
-INSTANTIATE_TEST_SUITE_P(Drags, DragTest, ::testing::ValuesIn(kDrags),
-                         [](const ::testing::TestParamInfo<DragCase>& i) {
-                           return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Drags, DragTest, ::testing::ValuesIn(kDrags), caseName<DragCase>);
 
 using ClickTest = VorlaE2e;
 

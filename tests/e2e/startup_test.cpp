@@ -82,10 +82,8 @@ TEST_F(StartupTest, WindowBackgroundSurroundsTheGrid) {
 TEST_F(StartupTest, TimerRunsFromTheStart) {
   // Nothing but a click on "&Zufall": the random field must then evolve by
   // itself, every picture a later generation of the one before.
-  session.clickButton(Button::Zufall);
   Field first;
-  ASSERT_TRUE(session.waitForFieldWhere([](const Field& f) { return f.living() > 0; },
-                                        "a random field", &first));
+  ASSERT_TRUE(clickZufallWhileRunning(&first));
   EXPECT_TRUE(animationAdvances(first, 6));
 }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -24,7 +23,7 @@
 
 #include "child_process.h"
 #include "iconsizes.h"
-#include "poll.h"
+#include "launcher.h"
 #include "x11_desktop.h"
 #include "xvfb.h"
 
@@ -172,18 +171,15 @@ TEST_F(PackageTest, InstalledProgramShowsItsWindow) {
   x11_test::Desktop desktop;
   ASSERT_TRUE(desktop.open(xvfb.display(), &error)) << error.toStdString();
   x11_test::ChildProcess program;
-  const QString stderrPath = workPath(QStringLiteral("vorla.stderr"));
-  ASSERT_TRUE(program.start(installed(QStringLiteral("usr/bin/vorla")), {},
-                            x11_test::bareSessionEnvironment(xvfb.display()), stderrPath, &error))
-      << error.toStdString();
-
-  bool shown = false;
-  x11_test::pollUntil(QDeadlineTimer(20000), [&] {
-    shown = desktop.findViewableWindow(QStringLiteral("vorla")).has_value();
-    return shown || !program.running();
-  });
-  QFile programStderr(stderrPath);
-  EXPECT_TRUE(shown) << "no window titled \"vorla\" on " << xvfb.display().toStdString()
+  x11_test::LaunchRequest request;
+  request.program = installed(QStringLiteral("usr/bin/vorla"));
+  request.environment = x11_test::bareSessionEnvironment(xvfb.display());
+  request.stderrPath = workPath(QStringLiteral("vorla.stderr"));
+  request.title = QStringLiteral("vorla");
+  request.timeout = std::chrono::milliseconds(20000);
+  const bool shown = x11_test::launch(program, desktop, request, &error).has_value();
+  QFile programStderr(request.stderrPath);
+  EXPECT_TRUE(shown) << error.toStdString() << " on " << xvfb.display().toStdString()
                      << "; the program " << (program.running() ? "runs" : "has ended")
                      << ", its stderr: "
                      << (programStderr.open(QIODevice::ReadOnly)

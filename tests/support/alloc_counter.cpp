@@ -78,8 +78,8 @@ Recording::~Recording() { log.active = false; }
 
 Report Recording::Stop() {
   Report report;
-  if (!running_) return report;
-  running_ = false;
+  if (!m_running) return report;
+  m_running = false;
   log.active = false;
   const std::size_t allocations = log.allocations < kLogSize ? log.allocations : kLogSize;
   const std::size_t releases = log.releases < kLogSize ? log.releases : kLogSize;

@@ -35,7 +35,7 @@ class Recording {
   Report Stop();
 
  private:
-  bool running_ = true;
+  bool m_running = true;
 };
 
 }  // namespace alloc_counter

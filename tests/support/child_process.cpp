@@ -50,43 +50,43 @@ bool ChildProcess::launch(const QString& program, const QStringList& arguments,
                           const QProcessEnvironment& env, const QString& stderrPath,
                           bool readOutput, QString* error) {
   stop();
-  killWithParent(process_);
-  process_.setProcessEnvironment(env);
-  process_.setStandardInputFile(QProcess::nullDevice());
-  if (!readOutput) process_.setStandardOutputFile(QProcess::nullDevice());
-  process_.setStandardErrorFile(stderrPath.isEmpty() ? QProcess::nullDevice() : stderrPath);
-  process_.start(program, arguments);
-  started_ = process_.waitForStarted(30000);
-  if (!started_ && error) *error = "cannot start " + program + ": " + process_.errorString();
-  return started_;
+  killWithParent(m_process);
+  m_process.setProcessEnvironment(env);
+  m_process.setStandardInputFile(QProcess::nullDevice());
+  if (!readOutput) m_process.setStandardOutputFile(QProcess::nullDevice());
+  m_process.setStandardErrorFile(stderrPath.isEmpty() ? QProcess::nullDevice() : stderrPath);
+  m_process.start(program, arguments);
+  m_started = m_process.waitForStarted(30000);
+  if (!m_started && error) *error = "cannot start " + program + ": " + m_process.errorString();
+  return m_started;
 }
 
 std::optional<QByteArray> ChildProcess::readLine(std::chrono::milliseconds timeout) {
   const QDeadlineTimer deadline(timeout);
-  while (!process_.canReadLine()) {
-    if (!process_.waitForReadyRead(milliseconds(deadline))) return std::nullopt;
+  while (!m_process.canReadLine()) {
+    if (!m_process.waitForReadyRead(milliseconds(deadline))) return std::nullopt;
   }
-  return process_.readLine().trimmed();
+  return m_process.readLine().trimmed();
 }
 
 bool ChildProcess::running() {
   // Without an event loop QProcess learns of the child's end only in a wait.
-  return process_.state() != QProcess::NotRunning && !process_.waitForFinished(0);
+  return m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(0);
 }
 
 std::optional<ExitStatus> ChildProcess::waitForExit(std::chrono::milliseconds timeout) {
-  if (!started_ || (running() && !process_.waitForFinished(static_cast<int>(timeout.count())))) {
+  if (!m_started || (running() && !m_process.waitForFinished(static_cast<int>(timeout.count())))) {
     return std::nullopt;
   }
-  return ExitStatus{process_.exitStatus() == QProcess::CrashExit, process_.exitCode()};
+  return ExitStatus{m_process.exitStatus() == QProcess::CrashExit, m_process.exitCode()};
 }
 
 void ChildProcess::stop() {
   if (!running()) return;
-  process_.terminate();
-  if (!process_.waitForFinished(2000)) {
-    process_.kill();
-    process_.waitForFinished(-1);
+  m_process.terminate();
+  if (!m_process.waitForFinished(2000)) {
+    m_process.kill();
+    m_process.waitForFinished(-1);
   }
 }
 

@@ -48,7 +48,7 @@ class ChildProcess {
   // within the timeout or the child ended first.
   std::optional<QByteArray> readLine(std::chrono::milliseconds timeout);
 
-  qint64 pid() const { return process_.processId(); }
+  qint64 pid() const { return m_process.processId(); }
   bool running();
   // Waits up to timeout for the process to end; nothing if it is still
   // running or never started.
@@ -59,8 +59,8 @@ class ChildProcess {
  private:
   bool launch(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
               const QString& stderrPath, bool readOutput, QString* error);
-  QProcess process_;
-  bool started_ = false;
+  QProcess m_process;
+  bool m_started = false;
 };
 
 // What a short-lived command printed and how it ended.

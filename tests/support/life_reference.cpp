@@ -29,7 +29,7 @@ Field Field::withLiving(std::initializer_list<Cell> cells) {
 
 int Field::living() const {
   int n = 0;
-  for (const bool b : cells_) n += b ? 1 : 0;
+  for (const bool b : m_cells) n += b ? 1 : 0;
   return n;
 }
 

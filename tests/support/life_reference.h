@@ -44,9 +44,9 @@ class Field {
     return f;
   }
 
-  bool at(int col, int row) const { return cells_[index(col, row)]; }
+  bool at(int col, int row) const { return m_cells[index(col, row)]; }
   bool at(Cell c) const { return at(c.col, c.row); }
-  void set(int col, int row, bool living) { cells_[index(col, row)] = living; }
+  void set(int col, int row, bool living) { m_cells[index(col, row)] = living; }
   void set(Cell c, bool living) { set(c.col, c.row, living); }
   void flip(Cell c) { set(c, !at(c)); }
   // The number of living cells.
@@ -61,7 +61,7 @@ class Field {
 
  private:
   static std::size_t index(int col, int row);
-  std::array<bool, kCells> cells_{};
+  std::array<bool, kCells> m_cells{};
 };
 
 // The count of living cells and the picture, so that a failed comparison

@@ -17,8 +17,8 @@
 #include <QString>
 
 #include <cstdint>
-#include <vector>
 
+#include "grid_picture.h"
 #include "x11_desktop.h"
 
 namespace x11_test {
@@ -54,19 +54,19 @@ class ScreenLayout {
   explicit ScreenLayout(int scale = 1)
       : ScreenLayout(scale, QPoint(kWindowX * scale, kWindowY * scale)) {}
   // The client area's top-left as found on the screen (under a window manager).
-  ScreenLayout(int scale, QPoint clientOrigin) : scale_(scale), clientOrigin_(clientOrigin) {}
+  ScreenLayout(int scale, QPoint clientOrigin) : m_scale(scale), m_clientOrigin(clientOrigin) {}
 
-  int scale() const { return scale_; }
-  int device(int logical) const { return logical * scale_; }
+  int scale() const { return m_scale; }
+  int device(int logical) const { return logical * m_scale; }
 
-  QRect clientRect() const { return {clientOrigin_, deviceSize(kClientWidth, kClientHeight)}; }
-  QRect gridRect() const { return {clientOrigin_, deviceSize(kGridWidth, kGridHeight)}; }
+  QRect clientRect() const { return {m_clientOrigin, deviceSize(kClientWidth, kClientHeight)}; }
+  QRect gridRect() const { return {m_clientOrigin, deviceSize(kGridWidth, kGridHeight)}; }
   QRect gridClientRect() const {
     return {inClient(kGridEdge, kGridEdge), deviceSize(kGridClientWidth, kGridClientHeight)};
   }
 
   // Screen points of logical points: the top-left device pixel of each.
-  QPoint inClient(int x, int y) const { return clientOrigin_ + QPoint(device(x), device(y)); }
+  QPoint inClient(int x, int y) const { return m_clientOrigin + QPoint(device(x), device(y)); }
   QPoint inGrid(int x, int y) const { return inClient(kGridEdge + x, kGridEdge + y); }
   // `dx`, `dy` logical pixels into cell (col, row); by default in its body.
   QPoint inCell(int col, int row, int dx = 4, int dy = 9) const {
@@ -78,25 +78,12 @@ class ScreenLayout {
  private:
   QSize deviceSize(int width, int height) const { return {device(width), device(height)}; }
 
-  int scale_;
-  QPoint clientOrigin_;
+  int m_scale;
+  QPoint m_clientOrigin;
 };
 
-// The cells as a screenshot shows them, or why it shows no cleanly painted
-// grid: every cell body of one colour, black or white; silver lines right of
-// and below every cell; white strips right of and below the cells.
-struct GridPicture {
-  std::vector<bool> living;  // row by row, 80 per row; empty if not clean
-  QString problem;
-  bool clean() const { return !living.empty(); }
-  bool at(int col, int row) const {
-    return living[static_cast<std::size_t>(row) * ScreenLayout::kColumns +
-                  static_cast<std::size_t>(col)];
-  }
-};
-
-// Reads the grid from a screenshot that covers the grid's client area.
-GridPicture readGridPicture(const Screenshot& shot, const ScreenLayout& layout);
+// The grid as a screenshot that covers its client area shows it.
+grid_picture::GridPicture readGridPicture(const Screenshot& shot, const ScreenLayout& layout);
 
 }  // namespace x11_test
 

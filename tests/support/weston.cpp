@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "poll.h"
+#include "poll_until.h"
 
 namespace x11_test {
 
@@ -12,16 +12,16 @@ Weston::~Weston() { stop(); }
 
 bool Weston::start(QString* error) {
   stop();
-  if (!dir_.isValid()) {
-    if (error) *error = "no temporary folder: " + dir_.errorString();
+  if (!m_dir.isValid()) {
+    if (error) *error = "no temporary folder: " + m_dir.errorString();
     return false;
   }
   const QStringList arguments = {
       QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--xwayland"),
       QStringLiteral("--socket=") + waylandDisplay(), QStringLiteral("--idle-time=0"),
-      QStringLiteral("--log=") + dir_.filePath(QStringLiteral("weston.log"))};
-  if (!compositor_.start(QStringLiteral("weston"), arguments, environment(),
-                         dir_.filePath(QStringLiteral("weston.stderr")), error)) {
+      QStringLiteral("--log=") + m_dir.filePath(QStringLiteral("weston.log"))};
+  if (!m_compositor.start(QStringLiteral("weston"), arguments, environment(),
+                          m_dir.filePath(QStringLiteral("weston.stderr")), error)) {
     if (error) *error += " (are the weston and xwayland packages installed?)";
     return false;
   }
@@ -30,11 +30,11 @@ bool Weston::start(QString* error) {
   static const QRegularExpression listening(QStringLiteral("xserver listening on display (:\\d+)"));
   const bool ready = pollUntil(QDeadlineTimer(30000), [&] {
     const QRegularExpressionMatch match = listening.match(log());
-    if (match.hasMatch()) xDisplay_ = match.captured(1);
-    return !compositor_.running() ||
-           (!xDisplay_.isEmpty() && QFileInfo::exists(dir_.filePath(waylandDisplay())));
+    if (match.hasMatch()) m_xDisplay = match.captured(1);
+    return !m_compositor.running() ||
+           (!m_xDisplay.isEmpty() && QFileInfo::exists(m_dir.filePath(waylandDisplay())));
   });
-  if (!ready || !compositor_.running()) {
+  if (!ready || !m_compositor.running()) {
     if (error) *error = "weston did not come up; its log:\n" + log();
     stop();
     return false;
@@ -43,19 +43,19 @@ bool Weston::start(QString* error) {
 }
 
 void Weston::stop() {
-  compositor_.stop();
-  xDisplay_.clear();
+  m_compositor.stop();
+  m_xDisplay.clear();
 }
 
 QString Weston::log() const {
-  QFile file(dir_.filePath(QStringLiteral("weston.log")));
+  QFile file(m_dir.filePath(QStringLiteral("weston.log")));
   return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
 }
 
 QProcessEnvironment Weston::environment() const {
   QProcessEnvironment env = bareSessionEnvironment(QString());
   env.remove(QStringLiteral("DISPLAY"));
-  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
   return env;
 }
 

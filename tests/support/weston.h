@@ -24,8 +24,8 @@ class Weston {
   void stop();
 
   QString waylandDisplay() const { return QStringLiteral("vorla-wayland"); }
-  const QString& xDisplay() const { return xDisplay_; }  // ":N", served by XWayland
-  QString runtimeFolder() const { return dir_.path(); }
+  const QString& xDisplay() const { return m_xDisplay; }  // ":N", served by XWayland
+  QString runtimeFolder() const { return m_dir.path(); }
   QString log() const;
 
   // The current environment less any desktop session's, with this
@@ -33,9 +33,9 @@ class Weston {
   QProcessEnvironment environment() const;
 
  private:
-  QTemporaryDir dir_{QDir::tempPath() + QStringLiteral("/vorla-weston-XXXXXX")};
-  ChildProcess compositor_;
-  QString xDisplay_;
+  QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/vorla-weston-XXXXXX")};
+  ChildProcess m_compositor;
+  QString m_xDisplay;
 };
 
 }  // namespace x11_test

@@ -45,15 +45,11 @@ void releaseModifiers(Display* dpy, const std::vector<KeyCode>& keys) {
 
 }  // namespace
 
-QString hexColour(std::uint32_t rgb) {
-  return QStringLiteral("#%1").arg(rgb & 0xFFFFFFu, 6, 16, QLatin1Char('0')).toUpper();
-}
-
 Desktop::~Desktop() { close(); }
 
 void Desktop::close() {
-  if (dpy_) XCloseDisplay(dpy_);
-  dpy_ = nullptr;
+  if (m_dpy) XCloseDisplay(m_dpy);
+  m_dpy = nullptr;
 }
 
 bool Desktop::open(const QString& display, QString* error) {
@@ -61,8 +57,8 @@ bool Desktop::open(const QString& display, QString* error) {
   // Windows may go at any moment (that is what some tests check); a request
   // about one that has gone then just fails.
   XSetErrorHandler(ignoreXErrors);
-  dpy_ = XOpenDisplay(display.toLocal8Bit().constData());
-  if (!dpy_) {
+  m_dpy = XOpenDisplay(display.toLocal8Bit().constData());
+  if (!m_dpy) {
     if (error) *error = "cannot connect to X display " + display;
     return false;
   }
@@ -70,7 +66,7 @@ bool Desktop::open(const QString& display, QString* error) {
   int errorBase = 0;
   int major = 0;
   int minor = 0;
-  if (!XTestQueryExtension(dpy_, &event, &errorBase, &major, &minor)) {
+  if (!XTestQueryExtension(m_dpy, &event, &errorBase, &major, &minor)) {
     if (error) *error = QStringLiteral("the X server has no XTEST extension");
     close();
     return false;
@@ -78,19 +74,19 @@ bool Desktop::open(const QString& display, QString* error) {
   return true;
 }
 
-XWindow Desktop::rootWindow() const { return DefaultRootWindow(dpy_); }
+XWindow Desktop::rootWindow() const { return DefaultRootWindow(m_dpy); }
 
-void Desktop::sync() { XSync(dpy_, False); }
+void Desktop::sync() { XSync(m_dpy, False); }
 
 Screenshot Desktop::grabScreen() {
-  const Screen* screen = DefaultScreenOfDisplay(dpy_);
+  const Screen* screen = DefaultScreenOfDisplay(m_dpy);
   return grab(QRect(0, 0, screen->width, screen->height));
 }
 
 Screenshot Desktop::grab(const QRect& area) {
   Screenshot shot;
   XImage* img =
-      XGetImage(dpy_, rootWindow(), area.x(), area.y(), static_cast<unsigned>(area.width()),
+      XGetImage(m_dpy, rootWindow(), area.x(), area.y(), static_cast<unsigned>(area.width()),
                 static_cast<unsigned>(area.height()), AllPlanes, ZPixmap);
   if (!img) return shot;
   shot.area = area;
@@ -120,43 +116,43 @@ Screenshot Desktop::grab(const QRect& area) {
 }
 
 void Desktop::moveTo(QPoint p) {
-  XTestFakeMotionEvent(dpy_, DefaultScreen(dpy_), p.x(), p.y(), CurrentTime);
+  XTestFakeMotionEvent(m_dpy, DefaultScreen(m_dpy), p.x(), p.y(), CurrentTime);
   sync();
 }
 
 void Desktop::press(unsigned button) {
-  XTestFakeButtonEvent(dpy_, button, True, CurrentTime);
+  XTestFakeButtonEvent(m_dpy, button, True, CurrentTime);
   sync();
 }
 
 void Desktop::release(unsigned button) {
-  XTestFakeButtonEvent(dpy_, button, False, CurrentTime);
+  XTestFakeButtonEvent(m_dpy, button, False, CurrentTime);
   sync();
 }
 
 void Desktop::clickAt(QPoint p, unsigned button, unsigned modifiers) {
   moveTo(p);
-  const std::vector<KeyCode> mods = modifierKeys(dpy_, modifiers);
-  pressModifiers(dpy_, mods);
-  XTestFakeButtonEvent(dpy_, button, True, CurrentTime);
-  XTestFakeButtonEvent(dpy_, button, False, CurrentTime);
-  releaseModifiers(dpy_, mods);
+  const std::vector<KeyCode> mods = modifierKeys(m_dpy, modifiers);
+  pressModifiers(m_dpy, mods);
+  XTestFakeButtonEvent(m_dpy, button, True, CurrentTime);
+  XTestFakeButtonEvent(m_dpy, button, False, CurrentTime);
+  releaseModifiers(m_dpy, mods);
   sync();
 }
 
 void Desktop::key(XKeySym keysym, unsigned modifiers) {
-  const std::vector<KeyCode> mods = modifierKeys(dpy_, modifiers);
-  const KeyCode code = XKeysymToKeycode(dpy_, keysym);
-  pressModifiers(dpy_, mods);
-  XTestFakeKeyEvent(dpy_, code, True, CurrentTime);
-  XTestFakeKeyEvent(dpy_, code, False, CurrentTime);
-  releaseModifiers(dpy_, mods);
+  const std::vector<KeyCode> mods = modifierKeys(m_dpy, modifiers);
+  const KeyCode code = XKeysymToKeycode(m_dpy, keysym);
+  pressModifiers(m_dpy, mods);
+  XTestFakeKeyEvent(m_dpy, code, True, CurrentTime);
+  XTestFakeKeyEvent(m_dpy, code, False, CurrentTime);
+  releaseModifiers(m_dpy, mods);
   sync();
 }
 
 std::optional<XWindow> Desktop::findViewableWindow(const QString& title) {
   const QByteArray wanted = title.toUtf8();
-  const Atom netWmName = XInternAtom(dpy_, "_NET_WM_NAME", False);
+  const Atom netWmName = XInternAtom(m_dpy, "_NET_WM_NAME", False);
   auto named = [&](Window w) {
     for (Atom name : {netWmName, static_cast<Atom>(XA_WM_NAME)}) {
       Atom type = 0;
@@ -164,7 +160,7 @@ std::optional<XWindow> Desktop::findViewableWindow(const QString& title) {
       unsigned long items = 0;
       unsigned long after = 0;
       unsigned char* data = nullptr;
-      if (XGetWindowProperty(dpy_, w, name, 0, 256, False, AnyPropertyType, &type, &format, &items,
+      if (XGetWindowProperty(m_dpy, w, name, 0, 256, False, AnyPropertyType, &type, &format, &items,
                              &after, &data) != Success ||
           !data) {
         continue;
@@ -184,14 +180,14 @@ std::optional<XWindow> Desktop::findViewableWindow(const QString& title) {
     pending.pop_back();
     if (w != rootWindow()) {
       XWindowAttributes attr;
-      if (!XGetWindowAttributes(dpy_, w, &attr) || attr.map_state != IsViewable) continue;
+      if (!XGetWindowAttributes(m_dpy, w, &attr) || attr.map_state != IsViewable) continue;
       if (named(w)) return w;
     }
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(dpy_, w, &root, &parent, &children, &count)) continue;
+    if (!XQueryTree(m_dpy, w, &root, &parent, &children, &count)) continue;
     for (unsigned i = 0; i < count; ++i) pending.push_back(children[i]);
     if (children) XFree(children);
   }
@@ -200,11 +196,11 @@ std::optional<XWindow> Desktop::findViewableWindow(const QString& title) {
 
 std::optional<Desktop::Geometry> Desktop::geometry(XWindow window) {
   XWindowAttributes attr;
-  if (!XGetWindowAttributes(dpy_, window, &attr)) return std::nullopt;
+  if (!XGetWindowAttributes(m_dpy, window, &attr)) return std::nullopt;
   int rootX = 0;
   int rootY = 0;
   Window child = 0;
-  if (!XTranslateCoordinates(dpy_, window, rootWindow(), 0, 0, &rootX, &rootY, &child)) {
+  if (!XTranslateCoordinates(m_dpy, window, rootWindow(), 0, 0, &rootX, &rootY, &child)) {
     return std::nullopt;
   }
   return Geometry{rootX, rootY, attr.width, attr.height, attr.border_width};
@@ -217,11 +213,11 @@ void Desktop::requestClose(XWindow window) {
   std::memset(&ev, 0, sizeof ev);
   ev.xclient.type = ClientMessage;
   ev.xclient.window = window;
-  ev.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+  ev.xclient.message_type = XInternAtom(m_dpy, "WM_PROTOCOLS", False);
   ev.xclient.format = 32;
-  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(m_dpy, "WM_DELETE_WINDOW", False));
   ev.xclient.data.l[1] = CurrentTime;
-  XSendEvent(dpy_, window, False, NoEventMask, &ev);
+  XSendEvent(m_dpy, window, False, NoEventMask, &ev);
   sync();
 }
 // NOLINTEND(cppcoreguidelines-pro-type-union-access)
@@ -229,26 +225,26 @@ void Desktop::requestClose(XWindow window) {
 XWindow Desktop::cover(const QRect& area) {
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;
-  attributes.background_pixel = BlackPixel(dpy_, DefaultScreen(dpy_));
+  attributes.background_pixel = BlackPixel(m_dpy, DefaultScreen(m_dpy));
   const XWindow window =
-      XCreateWindow(dpy_, rootWindow(), area.x(), area.y(), static_cast<unsigned>(area.width()),
+      XCreateWindow(m_dpy, rootWindow(), area.x(), area.y(), static_cast<unsigned>(area.width()),
                     static_cast<unsigned>(area.height()), 0, CopyFromParent, InputOutput, nullptr,
                     CWOverrideRedirect | CWBackPixel, &attributes);
-  XMapRaised(dpy_, window);
+  XMapRaised(m_dpy, window);
   sync();
   return window;
 }
 
 void Desktop::destroyWindow(XWindow window) {
-  XDestroyWindow(dpy_, window);
+  XDestroyWindow(m_dpy, window);
   sync();
 }
 
 bool Desktop::hasProtocol(XWindow window, const char* protocol) {
   Atom* protocols = nullptr;
   int count = 0;
-  if (!XGetWMProtocols(dpy_, window, &protocols, &count)) return false;
-  const Atom wanted = XInternAtom(dpy_, protocol, False);
+  if (!XGetWMProtocols(m_dpy, window, &protocols, &count)) return false;
+  const Atom wanted = XInternAtom(m_dpy, protocol, False);
   bool found = false;
   for (int i = 0; i < count; ++i) found = found || protocols[i] == wanted;
   XFree(protocols);
@@ -259,7 +255,7 @@ Desktop::SizeLimits Desktop::sizeLimits(XWindow window) {
   SizeLimits limits;
   XSizeHints* hints = XAllocSizeHints();
   long supplied = 0;
-  if (hints && XGetWMNormalHints(dpy_, window, hints, &supplied)) {
+  if (hints && XGetWMNormalHints(m_dpy, window, hints, &supplied)) {
     if (hints->flags & PMinSize) {
       limits.minWidth = hints->min_width;
       limits.minHeight = hints->min_height;
@@ -279,14 +275,14 @@ std::optional<Desktop::Property> Desktop::property(XWindow window, const char* n
   unsigned long count = 0;
   unsigned long after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(dpy_, window, XInternAtom(dpy_, name, False), 0, 1L << 20, False,
+  if (XGetWindowProperty(m_dpy, window, XInternAtom(m_dpy, name, False), 0, 1L << 20, False,
                          AnyPropertyType, &type, &format, &count, &after, &data) != Success ||
       type == None) {
     if (data) XFree(data);
     return std::nullopt;
   }
   Property p;
-  if (char* typeName = XGetAtomName(dpy_, type)) {
+  if (char* typeName = XGetAtomName(m_dpy, type)) {
     p.type = typeName;
     XFree(typeName);
   }
@@ -310,7 +306,7 @@ std::optional<Desktop::Property> Desktop::property(XWindow window, const char* n
 QStringList Desktop::atomNames(const Property& property) {
   QStringList names;
   for (unsigned long atom : property.items) {
-    char* name = XGetAtomName(dpy_, atom);
+    char* name = XGetAtomName(m_dpy, atom);
     names << (name ? QString::fromLatin1(name) : QString());
     if (name) XFree(name);
   }

@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+#include "grid_picture.h"
+
 // Xlib's display type, kept out of the tests' way.
 struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name
 
@@ -36,8 +38,7 @@ struct Screenshot {
   std::uint32_t at(QPoint p) const { return at(p.x(), p.y()); }
 };
 
-// "#RRGGBB".
-QString hexColour(std::uint32_t rgb);
+using grid_picture::hexColour;
 
 class Desktop {
  public:
@@ -49,7 +50,7 @@ class Desktop {
   bool open(const QString& display, QString* error);
   // Must come before the server goes, or Xlib ends the process.
   void close();
-  _XDisplay* display() const { return dpy_; }
+  _XDisplay* display() const { return m_dpy; }
   XWindow rootWindow() const;
 
   Screenshot grab(const QRect& area);
@@ -108,7 +109,7 @@ class Desktop {
 
  private:
   void sync();
-  _XDisplay* dpy_ = nullptr;
+  _XDisplay* m_dpy = nullptr;
 };
 
 }  // namespace x11_test

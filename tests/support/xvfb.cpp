@@ -10,8 +10,8 @@ Xvfb::~Xvfb() { stop(); }
 
 bool Xvfb::start(const XvfbOptions& options, QString* error) {
   stop();
-  if (!dir_.isValid()) {
-    if (error) *error = "no temporary folder: " + dir_.errorString();
+  if (!m_dir.isValid()) {
+    if (error) *error = "no temporary folder: " + m_dir.errorString();
     return false;
   }
   // The server writes its display number and a newline to its stdout once
@@ -19,38 +19,38 @@ bool Xvfb::start(const XvfbOptions& options, QString* error) {
   QStringList arguments = {"-displayfd",   "1",         "-screen", "0",
                            options.screen, "-nolisten", "tcp",     "-nocursor"};
   if (options.noReset) arguments << "-noreset";
-  if (!server_.startReadingOutput(QStringLiteral("Xvfb"), arguments,
-                                  QProcessEnvironment::systemEnvironment(),
-                                  dir_.filePath(QStringLiteral("xvfb.log")), error)) {
+  if (!m_server.startReadingOutput(QStringLiteral("Xvfb"), arguments,
+                                   QProcessEnvironment::systemEnvironment(),
+                                   m_dir.filePath(QStringLiteral("xvfb.log")), error)) {
     if (error) *error += " (is the xvfb package installed?)";
     return false;
   }
-  const std::optional<QByteArray> number = server_.readLine(std::chrono::milliseconds(30000));
+  const std::optional<QByteArray> number = m_server.readLine(std::chrono::milliseconds(30000));
   bool isNumber = false;
   if (number) number->toInt(&isNumber);
   if (!isNumber) {
     if (error) *error = "Xvfb did not report its display; its log:\n" + log();
-    server_.stop();
+    m_server.stop();
     return false;
   }
-  display_ = ':' + QString::fromLatin1(*number);
+  m_display = ':' + QString::fromLatin1(*number);
   return true;
 }
 
 void Xvfb::stop() {
-  clients_.clear();
-  server_.stop();
-  display_.clear();
+  m_clients.clear();
+  m_server.stop();
+  m_display.clear();
 }
 
 QString Xvfb::log() const {
-  QFile file(dir_.filePath(QStringLiteral("xvfb.log")));
+  QFile file(m_dir.filePath(QStringLiteral("xvfb.log")));
   return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
 }
 
 QProcessEnvironment Xvfb::environment() const {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), display_);
+  env.insert(QStringLiteral("DISPLAY"), m_display);
   return env;
 }
 
@@ -67,9 +67,9 @@ CommandResult Xvfb::loadResources(const QByteArray& resources) const {
 bool Xvfb::startClient(const QStringList& command, QString* error) {
   if (command.isEmpty()) return false;
   auto client = std::make_unique<ChildProcess>();
-  const QString log = dir_.filePath(QStringLiteral("client-%1.log").arg(clients_.size() + 1));
+  const QString log = m_dir.filePath(QStringLiteral("client-%1.log").arg(m_clients.size() + 1));
   if (!client->start(command.front(), command.mid(1), environment(), log, error)) return false;
-  clients_.push_back(std::move(client));
+  m_clients.push_back(std::move(client));
   return true;
 }
 

@@ -38,8 +38,8 @@ class Xvfb {
   // Stops the clients started here, then the server.
   void stop();
 
-  const QString& display() const { return display_; }  // ":N"
-  qint64 pid() const { return server_.pid(); }
+  const QString& display() const { return m_display; }  // ":N"
+  qint64 pid() const { return m_server.pid(); }
   QString log() const;  // the server's stderr
 
   // The current environment with DISPLAY naming this server.
@@ -55,10 +55,10 @@ class Xvfb {
   bool startClient(const QStringList& command, QString* error);
 
  private:
-  QTemporaryDir dir_{QDir::tempPath() + QStringLiteral("/vorla-xvfb-XXXXXX")};
-  ChildProcess server_;
-  std::vector<std::unique_ptr<ChildProcess>> clients_;
-  QString display_;
+  QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/vorla-xvfb-XXXXXX")};
+  ChildProcess m_server;
+  std::vector<std::unique_ptr<ChildProcess>> m_clients;
+  QString m_display;
 };
 
 }  // namespace x11_test

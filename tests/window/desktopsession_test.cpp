@@ -50,7 +50,9 @@ class Environment {
   std::map<std::string, std::optional<QByteArray>> m_saved;
 };
 
-QByteArray folderName() { return "/vorla-runtime-" + QByteArray::number(getuid()); }
+// Not the product's name, so that the folder's name is seen to follow the argument.
+constexpr char kProgram[] = "window_tests";
+QByteArray folderName() { return "/window_tests-runtime-" + QByteArray::number(getuid()); }
 
 mode_t modeOf(const QByteArray& path) {
   struct stat info {};
@@ -81,7 +83,7 @@ TEST_P(RuntimeFolderTest, LiesInAnExistingTemporaryFolderAndIsPrivate) {
     env.set("TMPDIR", c.tmpdir);
   }
 
-  desktopsession::provideRuntimeDirectory();
+  desktopsession::provideRuntimeDirectory(kProgram);
 
   const QByteArray base =
       c.inOwnFolder ? QFile::encodeName(QDir(own.path()).canonicalPath()) : QByteArray("/tmp");
@@ -121,8 +123,8 @@ TEST_P(RuntimeFolderRefusalTest, LeavesTheEnvironmentAlone) {
   env.unset("XDG_RUNTIME_DIR");
   env.set("TMPDIR", base);
 
-  EXPECT_TRUE(desktopsession::privateRuntimeDirectory().isEmpty());
-  desktopsession::provideRuntimeDirectory();
+  EXPECT_TRUE(desktopsession::privateRuntimeDirectory(kProgram).isEmpty());
+  desktopsession::provideRuntimeDirectory(kProgram);
   EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"));
 }
 
@@ -154,13 +156,13 @@ TEST(RuntimeFolderTest, AFolderOfAnotherUserIsRefused) {
   ASSERT_EQ(::chown((base + folderName()).constData(), 65534, 65534), 0);
   Environment env;
   env.set("TMPDIR", base);
-  EXPECT_TRUE(desktopsession::privateRuntimeDirectory().isEmpty());
+  EXPECT_TRUE(desktopsession::privateRuntimeDirectory(kProgram).isEmpty());
 }
 
 TEST(RuntimeFolderTest, ALoginSessionsFolderIsKept) {
   Environment env;
   env.set("XDG_RUNTIME_DIR", "/run/user/4242");
-  desktopsession::provideRuntimeDirectory();
+  desktopsession::provideRuntimeDirectory(kProgram);
   EXPECT_EQ(qgetenv("XDG_RUNTIME_DIR"), "/run/user/4242");
 }
 

@@ -15,6 +15,9 @@ int main(int argc, char* argv[]) {
   qunsetenv("QT_SCALE_FACTOR");
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 #endif
+  // The model test's runs, unless RapidCheck's own RC_PARAMS names them.
+  if (!qEnvironmentVariableIsSet("RC_PARAMS"))
+    qputenv("RC_PARAMS", "seed=20240611 max_success=100 max_size=500");
   ::testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);
   return RUN_ALL_TESTS();

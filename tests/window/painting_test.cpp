@@ -78,8 +78,8 @@ TEST_P(FieldPainting, EveryPixelOfTheGridShowsTheField) {
   } else {
     settle();
   }
-  EXPECT_EQ(gridMismatches(screen(), c.field), 0);
-  EXPECT_EQ(gridMismatches(window().Spielfeld->grab().toImage(), c.field), 0);
+  EXPECT_TRUE(gridShows(screen(), c.field));
+  EXPECT_TRUE(gridShows(window().Spielfeld->grab().toImage(), c.field));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, FieldPainting, ::testing::ValuesIn(kFieldCases),
@@ -94,7 +94,7 @@ TEST_F(PaintingTest, EveryRepaintShowsTheFieldAsItIsNow) {
     const Field living = life::randomField(generator, density);
     setFieldA(living);
     window().Spielfeld->repaintNow();
-    ASSERT_EQ(gridMismatches(screen(), living), 0);
+    ASSERT_TRUE(gridShows(screen(), living));
   }
   // A partial repaint after the field changed everywhere shows the new
   // state exactly in the cells it touched.
@@ -118,11 +118,11 @@ TEST_F(PaintingTest, ChangingTheCellCountRepaintsEverythingAfresh) {
   for (int col = 0; col < life::kColumns; ++col) {
     for (int row = 0; row < life::kRows; ++row) living.set(col, row, (col + row) % 3 == 0);
   }
-  EXPECT_EQ(gridMismatches(grid.grab().toImage(), living), 0);
+  EXPECT_TRUE(gridShows(grid.grab().toImage(), living));
   grid.setColCount(100);  // more cells than before
   (void)grid.grab();
   grid.setColCount(life::kColumns);
-  EXPECT_EQ(gridMismatches(grid.grab().toImage(), living), 0);
+  EXPECT_TRUE(gridShows(grid.grab().toImage(), living));
 }
 
 TEST_F(PaintingTest, GridHasASunkenTwoPixelEdge) {
@@ -213,7 +213,7 @@ TEST_F(PaintingTest, RepaintNowBeforeTheFirstExposeLeavesTheCellsToIt) {
   EXPECT_EQ(calls, life::kCells);
   Field diagonal;
   for (int i = 0; i < life::kRows; ++i) diagonal.set(i, i, true);
-  EXPECT_EQ(gridMismatches(grid.screen()->grabWindow(grid.winId()).toImage(), diagonal), 0);
+  EXPECT_TRUE(gridShows(grid.screen()->grabWindow(grid.winId()).toImage(), diagonal));
 }
 
 // Records the paint events of every widget: the grid's regions (widget
@@ -289,7 +289,7 @@ TEST_P(RepaintNowTest, SendsExactlyTheChangedCells) {
   setFieldA(c.before);
   grid->repaintNow();
   settle();
-  ASSERT_EQ(gridMismatches(screen(), c.before), 0);
+  ASSERT_TRUE(gridShows(screen(), c.before));
 
   QRegion expected;
   for (int col = 0; col < life::kColumns; ++col) {
@@ -313,11 +313,11 @@ TEST_P(RepaintNowTest, SendsExactlyTheChangedCells) {
         << "," << sent.boundingRect().y() << " " << sent.boundingRect().width() << "x"
         << sent.boundingRect().height();
   }
-  EXPECT_EQ(gridMismatches(screen(), c.after), 0);
+  EXPECT_TRUE(gridShows(screen(), c.after));
   settle();
   EXPECT_EQ(recorder.gridPaints.size(), expected.isEmpty() ? 0u : 1u) << "and nothing later";
   EXPECT_EQ(recorder.otherPaints, 0);
-  EXPECT_EQ(gridMismatches(screen(), c.after), 0);
+  EXPECT_TRUE(gridShows(screen(), c.after));
 }
 
 // Cells painted in parts are painted whole by the next repaint; where that
@@ -339,7 +339,7 @@ TEST_F(PaintingTest, CellsRepaintedWholeWithTheirOldPixelsAreNotSent) {
   grid->repaintNow();
   settle();
   EXPECT_TRUE(recorder.gridPaints.empty());
-  EXPECT_EQ(gridMismatches(screen(), living), 0);
+  EXPECT_TRUE(gridShows(screen(), living));
 }
 
 // What counts is the pixels, not the fills: a cell painter that draws a

@@ -23,7 +23,7 @@ TEST_F(ScaledPaintingTest, EveryDevicePixelOfTheGridShowsTheField) {
 
   const QImage grid = window().grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(grid.size(), 2 * window_layout::kClientSize);
-  EXPECT_EQ(gridMismatches(grid, field), 0);
+  EXPECT_TRUE(gridShows(grid, field));
 }
 
 }  // namespace

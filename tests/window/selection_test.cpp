@@ -12,32 +12,22 @@
 
 namespace {
 
-enum class Act { Press, Move, Release, Click, DoubleClick, Key, Wheel };
-
-struct Step {
-  Act act;
-  QPoint pos{};  // window coordinates
-  Qt::MouseButton button = Qt::LeftButton;
-  Qt::Key key = Qt::Key_unknown;
-  Qt::KeyboardModifiers modifiers{};
-  int wheelDelta = 0;
-};
+using user_input::click;
+using user_input::doubleClick;
+using user_input::key;
+using user_input::move;
+using user_input::press;
+using user_input::release;
 
 QPoint at(int col, int row) { return cellPoint(col, row); }
-Step press(QPoint p, Qt::MouseButton b = Qt::LeftButton) { return {Act::Press, p, b}; }
-Step move(QPoint p) { return {Act::Move, p}; }
-Step release(QPoint p, Qt::MouseButton b = Qt::LeftButton) { return {Act::Release, p, b}; }
-Step click(QPoint p, Qt::MouseButton b = Qt::LeftButton) { return {Act::Click, p, b}; }
-Step doubleClick(QPoint p) { return {Act::DoubleClick, p}; }
-Step key(Qt::Key k, Qt::KeyboardModifiers m = {}) { return {Act::Key, {}, Qt::NoButton, k, m}; }
-Step wheel(int delta, Qt::KeyboardModifiers m = {}) {
-  return {Act::Wheel, at(40, 12), Qt::NoButton, Qt::Key_unknown, m, delta};
+UserInput wheel(int delta, Qt::KeyboardModifiers m = {}) {
+  return user_input::wheel(at(40, 12), delta, m);
 }
 
 struct SelectionCase {
   const char* name;
   bool gridFocused;  // the grid has the focus before the first step
-  std::vector<Step> steps;
+  std::vector<UserInput> steps;
   std::vector<Cell> notified;
 };
 
@@ -149,33 +139,6 @@ class SelectionFixture : public WindowTest {
                      });
   }
 
-  void run(const Step& step) {
-    QWindow* w = handle();
-    switch (step.act) {
-      case Act::Press:
-        QTest::mousePress(w, step.button, step.modifiers, step.pos);
-        break;
-      case Act::Move:
-        QTest::mouseMove(w, step.pos);
-        break;
-      case Act::Release:
-        QTest::mouseRelease(w, step.button, step.modifiers, step.pos);
-        break;
-      case Act::Click:
-        QTest::mouseClick(w, step.button, step.modifiers, step.pos);
-        break;
-      case Act::DoubleClick:
-        QTest::mouseDClick(w, step.button, step.modifiers, step.pos);
-        break;
-      case Act::Key:
-        QTest::keyClick(w, step.key, step.modifiers);
-        break;
-      case Act::Wheel:
-        wheel(step.pos, step.wheelDelta, step.modifiers);
-        break;
-    }
-  }
-
   std::vector<Cell> m_notified;
 };
 
@@ -186,7 +149,7 @@ TEST_P(SelectionTest, InputNamesTheseCellsAndInvertsThem) {
   const SelectionCase& c = GetParam();
   if (c.gridFocused) window().Spielfeld->setFocus();
   settle();
-  for (const Step& step : c.steps) run(step);
+  for (const UserInput& step : c.steps) send(step);
   settle();
   EXPECT_EQ(m_notified, c.notified);
 

@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include "grid_picture.h"
 #include "raum_field.h"
 #include "toolkit/intervaltimer.h"
 #include "unitvorla.h"
@@ -82,6 +83,33 @@ void WindowTest::wheel(QPoint at, int delta, Qt::KeyboardModifiers modifiers) {
   QApplication::sendEvent(grid, &event);
 }
 
+void WindowTest::send(const UserInput& in) {
+  QWindow* w = handle();
+  switch (in.kind) {
+    case UserInput::Kind::Press:
+      QTest::mousePress(w, in.button, in.modifiers, in.point);
+      break;
+    case UserInput::Kind::Release:
+      QTest::mouseRelease(w, in.button, in.modifiers, in.point);
+      break;
+    case UserInput::Kind::Click:
+      QTest::mouseClick(w, in.button, in.modifiers, in.point);
+      break;
+    case UserInput::Kind::DoubleClick:
+      QTest::mouseDClick(w, in.button, in.modifiers, in.point);
+      break;
+    case UserInput::Kind::Move:
+      QTest::mouseMove(w, in.point);
+      break;
+    case UserInput::Kind::Key:
+      QTest::keyClick(w, in.key, in.modifiers);
+      break;
+    case UserInput::Kind::Wheel:
+      wheel(in.point, in.delta, in.modifiers);
+      break;
+  }
+}
+
 Field WindowTest::fieldA() { return raum_field::fieldOf(unitvorla::A); }
 
 Field WindowTest::fieldB() { return raum_field::fieldOf(unitvorla::B); }
@@ -97,38 +125,14 @@ Field WindowTest::fieldIn(const QImage& image) {
   return field;
 }
 
-int WindowTest::gridMismatches(const QImage& image, const Field& field) {
-  using window_layout::kCells;
-  using window_layout::kCellSize;
+::testing::AssertionResult WindowTest::gridShows(const QImage& image, const Field& field) {
   using window_layout::kGridClient;
-  constexpr QRgb kBlack = 0x000000;
-  constexpr QRgb kWhite = 0xFFFFFF;
-  constexpr QRgb kSilver = 0xC0C0C0;
   const int k = qRound(image.devicePixelRatio());
-  int wrong = 0;
-  for (int y = kGridClient.top(); y <= kGridClient.bottom(); ++y) {
-    for (int x = kGridClient.left(); x <= kGridClient.right(); ++x) {
-      const int cx = x - kCells.left();
-      const int cy = y - kCells.top();
-      QRgb expected = kWhite;  // the strips right of and below the cells
-      if (kCells.contains(x, y)) {
-        if (cx % kCellSize.width() == kCellSize.width() - 1 ||
-            cy % kCellSize.height() == kCellSize.height() - 1) {
-          expected = kSilver;
-        } else {
-          expected = field.at(cx / kCellSize.width(), cy / kCellSize.height()) ? kBlack : kWhite;
-        }
-      }
-      for (int dy = 0; dy < k; ++dy) {
-        for (int dx = 0; dx < k; ++dx) {
-          const QRgb seen = image.pixel(x * k + dx, y * k + dy) & 0xFFFFFF;
-          if (seen != expected && ++wrong <= 5) {
-            ADD_FAILURE() << "device pixel " << x * k + dx << "," << y * k + dy << " is "
-                          << std::hex << seen << ", expected " << expected;
-          }
-        }
-      }
-    }
+  const grid_picture::GridPicture picture = grid_picture::readGridPicture(
+      image, kGridClient.topLeft() * k, k, {window_layout::kCellSize, kGridClient.size()});
+  if (!picture.clean()) return ::testing::AssertionFailure() << picture.problem.toStdString();
+  if (*picture.field != field) {
+    return ::testing::AssertionFailure() << life::describeDifference(field, *picture.field);
   }
-  return wrong;
+  return ::testing::AssertionSuccess();
 }

@@ -12,6 +12,7 @@
 #include "UMain.h"
 #include "case_name.h"
 #include "life_reference.h"
+#include "user_input.h"
 #include "window_layout.h"
 
 class QWindow;
@@ -48,6 +49,8 @@ class WindowTest : public ::testing::Test {
   // user) with the pointer at window point `at`, delivered to the grid as
   // the window system delivers it.
   void wheel(QPoint at, int delta, Qt::KeyboardModifiers modifiers);
+  // Delivers one input through the window's QWindow.
+  void send(const UserInput& in);
 
   // What the window last put on the screen.
   QImage screen();
@@ -57,11 +60,10 @@ class WindowTest : public ::testing::Test {
   static void setFieldA(const Field& field);
   // The field as the image shows it (a cell is read at cellPoint).
   static Field fieldIn(const QImage& image);
-  // Checks every pixel of the grid's client area in image (window
-  // coordinates, at the image's device pixel ratio: each logical pixel is
-  // k x k device pixels) against field; returns the number of mismatching
-  // device pixels and reports the first few.
-  static int gridMismatches(const QImage& image, const Field& field);
+  // Whether the grid's client area in image (window coordinates, at the
+  // image's device pixel ratio: each logical pixel is k x k device pixels)
+  // is cleanly painted, every pixel of it, and shows field.
+  static ::testing::AssertionResult gridShows(const QImage& image, const Field& field);
 
  private:
   std::unique_ptr<TfrmMain> m_window;

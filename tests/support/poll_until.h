@@ -1,7 +1,7 @@
 // Waiting for something the tests cannot be told about, such as a picture on
 // the screen or a window being mapped: ask again every few milliseconds.
-#ifndef VORLA_TESTS_SUPPORT_POLL_H
-#define VORLA_TESTS_SUPPORT_POLL_H
+#ifndef VORLA_TESTS_SUPPORT_POLL_UNTIL_H
+#define VORLA_TESTS_SUPPORT_POLL_UNTIL_H
 
 #include <QDeadlineTimer>
 
