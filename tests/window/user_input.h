@@ -11,6 +11,7 @@
 #include <string>
 
 struct UserInput {
+  // The four button actions first, in this order: WindowTest::send looks them up.
   enum class Kind { Press, Release, Click, DoubleClick, Move, Key, Wheel };
   Kind kind = Kind::Move;
   QPoint point;  // window coordinates; for the wheel, where the pointer is

@@ -226,58 +226,47 @@ void Model::navigate(Qt::Key k, Qt::KeyboardModifiers mods) {
     }
     return;
   }
-  const bool ctrl = mods & Qt::ControlModifier;
-  Cell c = current;
-  switch (k) {
-    case Qt::Key_Left:
-      c.col = std::max(0, c.col - 1);
-      break;
-    case Qt::Key_Right:
-      c.col = std::min(kLastCol, c.col + 1);
-      break;
-    case Qt::Key_Up:
-      c.row = std::max(0, c.row - 1);
-      break;
-    case Qt::Key_Down:
-      c.row = std::min(kLastRow, c.row + 1);
-      break;
-    case Qt::Key_PageUp:
-      c.row = std::max(0, c.row - kPage);
-      break;
-    case Qt::Key_PageDown:
-      c.row = std::min(kLastRow, c.row + kPage);
-      break;
-    case Qt::Key_Home:
-      if (ctrl) {
-        c.row = 0;
-      } else {
-        c.col = 0;
-      }
-      break;
-    case Qt::Key_End:
-      if (ctrl) {
-        c.row = kLastRow;
-      } else {
-        c.col = kLastCol;
-      }
-      break;
-    default:
-      return;
+  // The keys that move the current cell by columns and rows, at most to the border.
+  struct Step {
+    Qt::Key key;
+    int cols;
+    int rows;
+  };
+  static constexpr Step kSteps[] = {
+      {Qt::Key_Left, -1, 0}, {Qt::Key_Right, 1, 0},       {Qt::Key_Up, 0, -1},
+      {Qt::Key_Down, 0, 1},  {Qt::Key_PageUp, 0, -kPage}, {Qt::Key_PageDown, 0, kPage},
+  };
+  const auto* step =
+      std::find_if(std::begin(kSteps), std::end(kSteps), [k](const Step& s) { return s.key == k; });
+  if (step != std::end(kSteps)) {
+    moveCurrentBy(step->cols, step->rows);
+  } else if (k == Qt::Key_Home || k == Qt::Key_End) {
+    // Along the row, or with Ctrl along the column.
+    Cell c = current;
+    if (mods & Qt::ControlModifier) {
+      c.row = k == Qt::Key_End ? kLastRow : 0;
+    } else {
+      c.col = k == Qt::Key_End ? kLastCol : 0;
+    }
+    notify(c);
+    notify(c);
   }
+}
+
+void Model::moveCurrentBy(int cols, int rows) {
+  const Cell c{std::clamp(current.col + cols, 0, kLastCol),
+               std::clamp(current.row + rows, 0, kLastRow)};
   notify(c);
   notify(c);
 }
 
 void Model::wheel(int delta, bool ctrl) {
   const int step = delta > 0 ? -1 : 1;
-  Cell c = current;
   if (ctrl) {
-    c.col = std::clamp(c.col + step, 0, kLastCol);
+    moveCurrentBy(step, 0);
   } else {
-    c.row = std::clamp(c.row + step, 0, kLastRow);
+    moveCurrentBy(0, step);
   }
-  notify(c);
-  notify(c);
 }
 
 }  // namespace window_model

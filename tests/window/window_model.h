@@ -84,6 +84,9 @@ struct Model {
   void key(Qt::Key k, Qt::KeyboardModifiers mods);
   void moveFocus(bool forward);
   void navigate(Qt::Key k, Qt::KeyboardModifiers mods);
+  // The grid names the cell it moves to twice: once leaving the old one,
+  // once entering the new one, which may be the same.
+  void moveCurrentBy(int cols, int rows);
   // One wheel step over the grid: away from the user (delta > 0) moves up,
   // or left with Ctrl.
   void wheel(int delta, bool ctrl);

@@ -84,19 +84,17 @@ void WindowTest::wheel(QPoint at, int delta, Qt::KeyboardModifiers modifiers) {
 }
 
 void WindowTest::send(const UserInput& in) {
+  using ButtonAction = void (*)(QWindow*, Qt::MouseButton, Qt::KeyboardModifiers, QPoint, int);
+  // In the order of UserInput::Kind.
+  static constexpr ButtonAction kButtonActions[] = {QTest::mousePress, QTest::mouseRelease,
+                                                    QTest::mouseClick, QTest::mouseDClick};
   QWindow* w = handle();
   switch (in.kind) {
     case UserInput::Kind::Press:
-      QTest::mousePress(w, in.button, in.modifiers, in.point);
-      break;
     case UserInput::Kind::Release:
-      QTest::mouseRelease(w, in.button, in.modifiers, in.point);
-      break;
     case UserInput::Kind::Click:
-      QTest::mouseClick(w, in.button, in.modifiers, in.point);
-      break;
     case UserInput::Kind::DoubleClick:
-      QTest::mouseDClick(w, in.button, in.modifiers, in.point);
+      kButtonActions[static_cast<int>(in.kind)](w, in.button, in.modifiers, in.point, -1);
       break;
     case UserInput::Kind::Move:
       QTest::mouseMove(w, in.point);
