@@ -314,7 +314,9 @@ int main(int argc, char* argv[]) {
   const int rounds = parser.value(roundsOption).toInt(&roundsValid);
   const QStringList args = parser.positionalArguments();
   if (!roundsValid || rounds < 1 || args.size() > 2) {
-    std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
+    std::fprintf(stderr, "vorla-measure: %s\n%s",
+                 args.size() > 2 ? "at most two programs" : "--rounds takes a whole number from 1",
+                 qPrintable(parser.helpText()));
     return 2;
   }
   const QString program = !args.isEmpty() ? args.at(0) : QStringLiteral(VORLA_PROGRAM);
