@@ -52,8 +52,8 @@ inline constexpr FormLayout kForm{"frmMain", "vorla", {413, 201}, {1236, 621}, "
 
 // On the form: the panel at the bottom, the grid at the top-left.
 inline constexpr ControlLayout kPanel{"pnlBottom", "", Rect::withSize(0, 569, 1236, 52), 0};
-inline constexpr GridLayout kGrid{{"Spielfeld", "", Rect::withSize(0, 0, 809, 488), 1}, 80, 24, 10,
-                                  20};
+inline constexpr GridLayout kGrid{
+    {"Spielfeld", "", Rect::withSize(0, 0, 809, 488), 1}, 80, 24, 10, 20};
 
 // On the panel, in tab order.
 inline constexpr std::array<ControlLayout, 5> kButtons{{

@@ -84,14 +84,14 @@ struct GridGeometry {
 
 // The grid's current cell and its mouse, key and wheel handling. The current
 // cell starts at (0, 0) and is never shown. Every move of it is first
-// announced to the host through selectCell, which may refuse it.
+// announced to the host through notifySelectCell, which may refuse it.
 class GridInput {
  public:
   class Host {
    public:
     // The grid is about to make (col, row) the current cell; returns
     // whether it may (the select-cell notification and its canSelect).
-    virtual bool selectCell(int col, int row) = 0;
+    virtual bool notifySelectCell(int col, int row) = 0;
     // Schedules a repaint of cells (client coordinates) for later, from the
     // event loop.
     virtual void invalidateCells(const Rect& cells) = 0;
