@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "UMain.h"
-#include "toolkit/desktopsession.h"
+#include "desktopsession.h"
 
 namespace {
 constexpr char kProgram[] = "vorla";

@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
+#include "classicbutton.h"
+#include "intervaltimer.h"
 #include "model_inputs.h"
-#include "toolkit/classicbutton.h"
-#include "toolkit/intervaltimer.h"
 #include "unitvorla.h"
 #include "window_model.h"
 #include "windowfixture.h"

@@ -8,8 +8,8 @@
 #include <QWindow>
 
 #include "grid_picture.h"
+#include "intervaltimer.h"
 #include "raum_field.h"
-#include "toolkit/intervaltimer.h"
 #include "unitvorla.h"
 
 namespace {
