@@ -5,23 +5,17 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace {
-
-constexpr int kWidth = 1236;
-constexpr int kHeight = 621;
-constexpr int kInterval = 40;  // ms, as vorla's animation timer
-
-}  // namespace
+#include "UMain_layout.h"
 
 int main(int argc, char* argv[]) {
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");  // device pixels, as vorla
   QApplication application(argc, argv);
   QWidget window;
   window.setWindowTitle(QStringLiteral("vorla-floor"));
-  window.setFixedSize(kWidth, kHeight);
+  window.setFixedSize(umain_layout::kForm.clientSize.width, umain_layout::kForm.clientSize.height);
   QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, [] {});
-  timer.start(kInterval);
+  timer.start(umain_layout::kTimer.interval);
   window.show();
   return QApplication::exec();
 }

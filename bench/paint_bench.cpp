@@ -26,7 +26,7 @@
 #include <utility>
 
 #include "UMain.h"
-#include "toolkit/intervaltimer.h"
+#include "intervaltimer.h"
 #include "unitvorla.h"
 #include "window_layout.h"
 

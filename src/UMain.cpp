@@ -1,41 +1,67 @@
 #include "UMain.h"
 
-#include <QIcon>
+#include <array>
+#include <cstddef>
 #include <functional>
 
-#include "iconsizes.h"
-#include "toolkit/intervaltimer.h"
-#include "ui_UMain.h"
+#include "UMain_layout.h"
 #include "unitvorla.h"
 
 using namespace unitvorla;
 
 TfrmMain* frmMain = nullptr;
 
-TfrmMain::TfrmMain(QWidget* parent) : DialogForm(parent) {
+TfrmMain::TfrmMain() {
   frmMain = this;
-  Ui::TfrmMain layout;
-  layout.setupUi(this);
-  btnZufall = layout.btnZufall;
-  btnNext = layout.btnNext;
-  btnStart = layout.btnStart;
-  btnStopp = layout.btnStopp;
-  btnLeer = layout.btnLeer;
-  Spielfeld = layout.Spielfeld;
-  pnlBottom = layout.pnlBottom;
-  // The one handler bound here and not in the form: the grid calls it
-  // directly, once per cell, as a signal would cost more than the painting.
-  Spielfeld->setOnDrawCell(std::bind_front(&TfrmMain::SpielfeldDrawCell, this));
-  QIcon icon;
-  for (const int size : kIconSizes)
-    icon.addFile(QStringLiteral(":/icons/vorla-%1.png").arg(size), QSize(size, size));
-  setWindowIcon(icon);
-  // A timer has no place in a widget form; it counts from here on.
+  // Loads the layout: every component is set up before FormCreate runs.
+  using namespace umain_layout;
+  using Bound = Bindings<TfrmMain>;
+  setName(this, kForm.name);
+  setClientSize(kForm.clientSize);
+  setFormPosition(kForm.position);
+  pnlBottom = new Panel(this);
+  setName(pnlBottom, kPanel.name);
+  setBounds(pnlBottom, kPanel.bounds);
+  // The panel comes first in the form's tab order, then the grid.
+  static_assert(kPanel.tabOrder < kGrid.control.tabOrder);
+  std::array<Control*, kButtons.size() + 1> tabOrder{};
+  for (std::size_t i = 0; i < kButtons.size(); ++i) {
+    auto* button = new ClassicButton(pnlBottom);
+    this->*Bound::buttons.at(i).component = button;
+    setName(button, kButtons.at(i).name);
+    setBounds(button, kButtons.at(i).bounds);
+    tabOrder.at(static_cast<std::size_t>(kButtons.at(i).tabOrder)) = button;
+  }
+  Spielfeld = new DrawGrid(this);
+  setName(Spielfeld, kGrid.control.name);
+  setBounds(Spielfeld, kGrid.control.bounds);
+  Spielfeld->setColCount(kGrid.colCount);
+  Spielfeld->setRowCount(kGrid.rowCount);
+  Spielfeld->setDefaultColWidth(kGrid.defaultColWidth);
+  Spielfeld->setDefaultRowHeight(kGrid.defaultRowHeight);
+  tabOrder.back() = Spielfeld;
+  setTabOrder(tabOrder);
+
+  setCaption(kForm.caption);
+  for (std::size_t i = 0; i < kButtons.size(); ++i)
+    (this->*Bound::buttons.at(i).component)->setCaption(kButtons.at(i).caption);
+
+  setOnCreate(std::bind_front(Bound::onCreate, this));
+  setOnClose(std::bind_front(Bound::onClose, this));
+  for (const Bound::Button& button : Bound::buttons)
+    (this->*button.component)->setOnClick(std::bind_front(button.onClick, this));
+  Spielfeld->setOnSelectCell(std::bind_front(Bound::onSelectCell, this));
+  // The grid calls its cell painter directly, once per cell, as a queued or
+  // signalled call would cost more than the painting.
+  Spielfeld->setOnDrawCell(std::bind_front(Bound::onDrawCell, this));
+  setIcon(kForm.icon);
+
+  // The timer counts from here on.
   // NOLINTNEXTLINE(cppcoreguidelines-prefer-member-initializer)
-  tmrAnimation = new IntervalTimer(kAnimationInterval, this);
-  tmrAnimation->setObjectName(QStringLiteral("tmrAnimation"));
-  connect(tmrAnimation, &IntervalTimer::onTimer, this, &TfrmMain::Auswerten);
-  emit onCreate();
+  tmrAnimation = new IntervalTimer(kTimer.interval, this);
+  setName(tmrAnimation, kTimer.name);
+  tmrAnimation->setOnTimer(std::bind_front(Bound::onTimer, this));
+  created();
 }
 
 TfrmMain::~TfrmMain() {
@@ -82,10 +108,10 @@ void TfrmMain::FormCreate() {
   B = {};
 }
 
-void TfrmMain::SpielfeldDrawCell(int aCol, int aRow, const QRect& aRect,
-                                 DrawGrid::DrawState /*aState*/) {
+void TfrmMain::SpielfeldDrawCell(int aCol, int aRow, const Rect& aRect, DrawState /*aState*/) {
   GridCanvas* canvas = Spielfeld->canvas();
-  canvas->setBrushColor(A(aCol + 1, aRow + 1) ? kLivingColor : kDeadColor);
+  canvas->setBrushColor(A(aCol + 1, aRow + 1) ? umain_layout::kLivingColor
+                                              : umain_layout::kDeadColor);
   canvas->fillRect(aRect);
 }
 

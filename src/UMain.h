@@ -1,30 +1,29 @@
 #ifndef VORLA_UMAIN_H
 #define VORLA_UMAIN_H
 
-#include <QRect>
-
-#include "toolkit/dialogform.h"
-#include "toolkit/drawgrid.h"
-
-class ClassicButton;
-class IntervalTimer;
-class QFrame;
+#include "classicbutton.h"
+#include "dialogform.h"
+#include "drawgrid.h"
+#include "intervaltimer.h"
+#include "panel.h"
+#include "toolkit/core/geometry.h"
+#include "toolkit/core/grid.h"
 
 // The main window: the field, the five command buttons and the animation
 // timer. Its layout, captions, tab order and the binding of every event to
-// its handler live in UMain.ui; the handlers work on the automaton's
-// module-level fields directly.
+// its handler live in UMain_layout.h; the handlers work on the automaton's
+// module-level fields directly. Written once for every toolkit backend.
 class TfrmMain : public DialogForm {
-  Q_OBJECT
-
  public:
-  static constexpr int kAnimationInterval = 40;  // ms
-  static constexpr QRgb kLivingColor = 0x000000;
-  static constexpr QRgb kDeadColor = 0xFFFFFF;
+  using Rect = toolkit::Rect;
+  using DrawState = toolkit::DrawState;
 
-  explicit TfrmMain(QWidget* parent = nullptr);
+  TfrmMain();
   ~TfrmMain() override;
-  Q_DISABLE_COPY_MOVE(TfrmMain)
+  TfrmMain(const TfrmMain&) = delete;
+  TfrmMain& operator=(const TfrmMain&) = delete;
+  TfrmMain(TfrmMain&&) = delete;
+  TfrmMain& operator=(TfrmMain&&) = delete;
 
   ClassicButton* btnZufall = nullptr;
   ClassicButton* btnNext = nullptr;
@@ -32,7 +31,7 @@ class TfrmMain : public DialogForm {
   ClassicButton* btnStopp = nullptr;
   ClassicButton* btnLeer = nullptr;
   DrawGrid* Spielfeld = nullptr;
-  QFrame* pnlBottom = nullptr;
+  Panel* pnlBottom = nullptr;
   IntervalTimer* tmrAnimation = nullptr;
 
   void btnLeerClick();
@@ -42,7 +41,7 @@ class TfrmMain : public DialogForm {
   void btnZufallClick();
   void FormClose(DialogForm::CloseAction& CloseAction);
   void FormCreate();
-  void SpielfeldDrawCell(int aCol, int aRow, const QRect& aRect, DrawGrid::DrawState aState);
+  void SpielfeldDrawCell(int aCol, int aRow, const Rect& aRect, DrawState aState);
   void SpielfeldSelectCell(int aCol, int aRow, bool& CanSelect);
 };
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "UMain.h"
-#include "toolkit/desktopsession.h"
+#include "desktopsession.h"
 
 int main(int argc, char* argv[]) {
   desktopsession::useWholeScaleFactor();

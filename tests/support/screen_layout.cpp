@@ -3,26 +3,9 @@
 namespace x11_test {
 
 QPoint ScreenLayout::buttonCentre(Button b) const {
-  // Each button's top-left on the panel.
-  QPoint place;
-  switch (b) {
-    case Button::Next:
-      place = {8, 6};
-      break;
-    case Button::Start:
-      place = {110, 6};
-      break;
-    case Button::Stopp:
-      place = {206, 5};
-      break;
-    case Button::Leer:
-      place = {310, 5};
-      break;
-    case Button::Zufall:
-      place = {408, 5};
-      break;
-  }
-  return inClient(place.x() + kButtonWidth / 2, kPanelY + place.y() + kButtonHeight / 2);
+  // The buttons' table rows are in their order on the panel.
+  const toolkit::Rect& place = umain_layout::kButtons.at(static_cast<std::size_t>(b)).bounds;
+  return inClient(place.left + place.width() / 2, kPanelY + place.top + place.height() / 2);
 }
 
 GridPicture readGridPicture(const Screenshot& shot, const ScreenLayout& layout) {

@@ -1,13 +1,14 @@
 // Where vorla's window and its parts lie on an X screen, for the tests and
 // the measurements that drive the real program.
 //
-// Every number below is a length of the window's form in logical pixels;
-// tests/window/layout_test.cpp pins them to the form, and this is the one
-// place the screen-side code takes them from. At scale factor k each logical
-// pixel covers k x k device pixels: the window's client area is 1236k x 621k,
-// a cell 10k x 20k with k-pixel lines. Without a window manager the client
-// area's top-left is at (413k, 201k); under one, it lies inside the frame and
-// is measured.
+// Every number below is a length of the window's form in logical pixels,
+// taken from the window's layout table (UMain_layout.h), which
+// tests/window/layout_test.cpp holds against the form and against the
+// numbers the window must have. At scale factor k each logical pixel covers
+// k x k device pixels: the window's client area is 1236k x 621k, a cell
+// 10k x 20k with k-pixel lines. Without a window manager the client area's
+// top-left is at (413k, 201k); under one, it lies inside the frame and is
+// measured.
 #ifndef VORLA_TESTS_SUPPORT_SCREEN_LAYOUT_H
 #define VORLA_TESTS_SUPPORT_SCREEN_LAYOUT_H
 
@@ -19,6 +20,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "UMain_layout.h"
+#include "toolkit/core/grid.h"
 #include "x11_desktop.h"
 
 namespace x11_test {
@@ -29,26 +32,26 @@ enum class Button { Next, Start, Stopp, Leer, Zufall };
 class ScreenLayout {
  public:
   // In logical pixels.
-  static constexpr int kWindowX = 413;  // frame position the form asks for
-  static constexpr int kWindowY = 201;
-  static constexpr int kClientWidth = 1236;
-  static constexpr int kClientHeight = 621;
-  static constexpr int kGridEdge = 2;     // the grid's sunken edge
-  static constexpr int kGridWidth = 809;  // with its edge, at client (0, 0)
-  static constexpr int kGridHeight = 488;
-  static constexpr int kGridClientWidth = 805;
-  static constexpr int kGridClientHeight = 484;
-  static constexpr int kCellWidth = 10;   // the cell's body and its right line
-  static constexpr int kCellHeight = 20;  // the body and its bottom line
-  static constexpr int kColumns = 80;
-  static constexpr int kRows = 24;
-  static constexpr int kPanelY = 569;  // client y of the button panel
-  static constexpr int kButtonWidth = 89;
-  static constexpr int kButtonHeight = 33;
+  static constexpr int kWindowX = umain_layout::kForm.position.x;  // frame position
+  static constexpr int kWindowY = umain_layout::kForm.position.y;
+  static constexpr int kClientWidth = umain_layout::kForm.clientSize.width;
+  static constexpr int kClientHeight = umain_layout::kForm.clientSize.height;
+  static constexpr int kGridEdge = toolkit::kClientEdgeWidth;  // the grid's sunken edge
+  // The grid with its edge, at client (0, 0), and its client area.
+  static constexpr int kGridWidth = umain_layout::kGrid.control.bounds.width();
+  static constexpr int kGridHeight = umain_layout::kGrid.control.bounds.height();
+  static constexpr int kGridClientWidth = kGridWidth - 2 * kGridEdge;
+  static constexpr int kGridClientHeight = kGridHeight - 2 * kGridEdge;
+  // A cell: its body and its right and bottom line.
+  static constexpr int kCellWidth = umain_layout::kGrid.defaultColWidth;
+  static constexpr int kCellHeight = umain_layout::kGrid.defaultRowHeight;
+  static constexpr int kColumns = umain_layout::kGrid.colCount;
+  static constexpr int kRows = umain_layout::kGrid.rowCount;
+  static constexpr int kPanelY = umain_layout::kPanel.bounds.top;  // client y of the panel
 
-  static constexpr std::uint32_t kBlack = 0x000000;
-  static constexpr std::uint32_t kWhite = 0xFFFFFF;
-  static constexpr std::uint32_t kSilver = 0xC0C0C0;
+  static constexpr std::uint32_t kBlack = umain_layout::kLivingColor.rgb;
+  static constexpr std::uint32_t kWhite = umain_layout::kDeadColor.rgb;
+  static constexpr std::uint32_t kSilver = toolkit::kGridLineColor.rgb;
 
   // No window manager: the client area is where the form places the window.
   explicit ScreenLayout(int scale = 1)

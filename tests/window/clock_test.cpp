@@ -5,8 +5,8 @@
 #include <QThread>
 #include <ostream>
 
-#include "toolkit/classicbutton.h"
-#include "toolkit/intervaltimer.h"
+#include "classicbutton.h"
+#include "intervaltimer.h"
 #include "unitvorla.h"
 #include "windowfixture.h"
 

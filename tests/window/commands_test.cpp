@@ -4,8 +4,8 @@
 #include <ostream>
 #include <vector>
 
-#include "toolkit/classicbutton.h"
-#include "toolkit/intervaltimer.h"
+#include "classicbutton.h"
+#include "intervaltimer.h"
 #include "unitvorla.h"
 #include "windowfixture.h"
 

@@ -13,7 +13,7 @@
 #include <ostream>
 #include <string>
 
-#include "toolkit/desktopsession.h"
+#include "desktopsession.h"
 #include "windowfixture.h"
 
 namespace {

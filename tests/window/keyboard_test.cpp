@@ -7,7 +7,7 @@
 #include <array>
 #include <ostream>
 
-#include "toolkit/classicbutton.h"
+#include "classicbutton.h"
 #include "windowfixture.h"
 
 namespace {

@@ -1,13 +1,16 @@
 // The window's layout: geometry, frame, captions, names and the icon. The
-// numbers here are the layout the window must have; the other tests take
-// theirs from window_layout.h, which is held against the same numbers.
+// numbers here are the layout the window must have, written out once; the
+// window is built from its layout table (UMain_layout.h), and the other
+// tests take their numbers from that table too (window_layout.h), so both
+// the window and the table are held against them here.
 #include <QFrame>
 #include <QIcon>
 #include <QWindow>
 
+#include "UMain_layout.h"
+#include "classicbutton.h"
 #include "iconsizes.h"
-#include "toolkit/classicbutton.h"
-#include "toolkit/intervaltimer.h"
+#include "intervaltimer.h"
 #include "windowfixture.h"
 
 namespace {
@@ -44,8 +47,8 @@ TEST_F(LayoutTest, ComponentsSitWhereTheLayoutPutsThem) {
     QWidget* widget = nullptr;
     const char* name = "";
     QWidget* parent = nullptr;
-    QRect geometry;       // in the parent's coordinates
-    QRect inTestsLayout;  // the same, as window_layout.h has it
+    QRect geometry;  // in the parent's coordinates
+    QRect inTable;   // the same, as the layout table has it
   };
   TfrmMain& w = window();
   const Expected table[] = {
@@ -63,7 +66,7 @@ TEST_F(LayoutTest, ComponentsSitWhereTheLayoutPutsThem) {
     EXPECT_EQ(e.widget->objectName(), QString::fromLatin1(e.name));
     EXPECT_EQ(e.widget->parentWidget(), e.parent);
     EXPECT_EQ(e.widget->geometry(), e.geometry);
-    EXPECT_EQ(e.inTestsLayout, e.geometry) << "window_layout.h disagrees";
+    EXPECT_EQ(e.inTable, e.geometry) << "the layout table disagrees";
     EXPECT_TRUE(e.widget->isVisible());
   }
   const QPoint panel = table[0].geometry.topLeft();
@@ -74,6 +77,28 @@ TEST_F(LayoutTest, ComponentsSitWhereTheLayoutPutsThem) {
   EXPECT_EQ(w.pnlBottom->focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(w.tmrAnimation->objectName(), QStringLiteral("tmrAnimation"));
   EXPECT_EQ(w.tmrAnimation->parent(), &w);
+  EXPECT_EQ(w.tmrAnimation->interval(), 40);
+  EXPECT_EQ(umain_layout::kTimer.interval, 40);
+}
+
+TEST_F(LayoutTest, TableNamesTheComponentsInTabOrder) {
+  EXPECT_STREQ(umain_layout::kForm.name, "frmMain");
+  EXPECT_STREQ(umain_layout::kPanel.name, "pnlBottom");
+  EXPECT_STREQ(umain_layout::kGrid.control.name, "Spielfeld");
+  EXPECT_EQ(umain_layout::kPanel.tabOrder, 0);
+  EXPECT_EQ(umain_layout::kGrid.control.tabOrder, 1);
+  const char* const names[] = {"btnNext", "btnStart", "btnStopp", "btnLeer", "btnZufall"};
+  for (int i = 0; i < window_layout::kButtonCount; ++i) {
+    const auto& row = umain_layout::kButtons.at(static_cast<std::size_t>(i));
+    EXPECT_STREQ(row.name, names[i]);
+    EXPECT_EQ(row.tabOrder, i);
+  }
+}
+
+TEST_F(LayoutTest, ColoursAreBlackWhiteAndSilver) {
+  EXPECT_EQ(umain_layout::kLivingColor.rgb, 0x000000U);
+  EXPECT_EQ(umain_layout::kDeadColor.rgb, 0xFFFFFFU);
+  EXPECT_EQ(toolkit::kGridLineColor.rgb, 0xC0C0C0U);
 }
 
 TEST_F(LayoutTest, CaptionsAreExact) {
@@ -95,10 +120,11 @@ TEST_F(LayoutTest, GridHasEightyByTwentyFourCellsOfTenByTwenty) {
   EXPECT_EQ(grid->cellRect(0, 0), QRect(0, 0, 10, 20));
   EXPECT_EQ(grid->cellRect(79, 23), QRect(790, 460, 10, 20));
 
-  // The same numbers as the tests' reference and window_layout.h have them
+  // The same numbers as the tests' reference and the layout table have them
   // (the grid lies at the window's origin; its cells start inside the edge).
   EXPECT_EQ(life::kColumns, 80);
   EXPECT_EQ(life::kRows, 24);
+  EXPECT_EQ(toolkit::kClientEdgeWidth, 2);
   EXPECT_EQ(window_layout::kCellSize, QSize(10, 20));
   EXPECT_EQ(window_layout::kGridClient, QRect(2, 2, 805, 484));
   EXPECT_EQ(window_layout::kCells, QRect(2, 2, 800, 480));

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "toolkit/classicbutton.h"
-#include "toolkit/intervaltimer.h"
+#include "classicbutton.h"
+#include "intervaltimer.h"
 #include "unitvorla.h"
 #include "windowfixture.h"
 

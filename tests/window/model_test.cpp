@@ -29,8 +29,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/classicbutton.h"
-#include "toolkit/intervaltimer.h"
+#include "classicbutton.h"
+#include "intervaltimer.h"
 #include "unitvorla.h"
 #include "windowfixture.h"
 

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "toolkit/intervaltimer.h"
+#include "intervaltimer.h"
 #include "unitvorla.h"
 #include "windowfixture.h"
 
@@ -28,8 +28,8 @@ QRgb rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFF
 
 // Has grid call observe for each cell it paints, before its own painter.
 void alsoOnDrawCell(DrawGrid* grid, const DrawGrid::CellPainter& observe) {
-  grid->setOnDrawCell([observe, painter = grid->onDrawCell()](int col, int row, const QRect& rect,
-                                                              DrawGrid::DrawState state) {
+  grid->setOnDrawCell([observe, painter = grid->onDrawCell()](
+                          int col, int row, const toolkit::Rect& rect, DrawGrid::DrawState state) {
     observe(col, row, rect, state);
     if (painter) painter(col, row, rect, state);
   });
@@ -110,7 +110,7 @@ TEST_F(PaintingTest, ChangingTheCellCountRepaintsEverythingAfresh) {
   // A grid of its own: the window's painter knows only the 80 x 24 field.
   DrawGrid grid;
   shapeLikeTheWindowsGrid(grid);
-  grid.setOnDrawCell([&grid](int col, int row, const QRect& rect, DrawGrid::DrawState) {
+  grid.setOnDrawCell([&grid](int col, int row, const toolkit::Rect& rect, DrawGrid::DrawState) {
     grid.canvas()->setBrushColor(QColor((col + row) % 3 == 0 ? kBlack : kWhite));
     grid.canvas()->fillRect(rect);
   });
@@ -160,26 +160,28 @@ TEST_F(PaintingTest, GridHasASunkenTwoPixelEdge) {
 }
 
 TEST_F(PaintingTest, RepaintNowPaintsEveryCellInsideTheCall) {
-  std::vector<std::pair<Cell, QRect>> calls;
-  alsoOnDrawCell(window().Spielfeld, [&](int col, int row, const QRect& rect, DrawGrid::DrawState) {
-    calls.push_back({{col, row}, rect});
-  });
+  std::vector<std::pair<Cell, toolkit::Rect>> calls;
+  alsoOnDrawCell(window().Spielfeld,
+                 [&](int col, int row, const toolkit::Rect& rect, DrawGrid::DrawState) {
+                   calls.push_back({{col, row}, rect});
+                 });
   window().Spielfeld->repaintNow();
   ASSERT_EQ(calls.size(), static_cast<std::size_t>(life::kCells));
   for (int i = 0; i < life::kCells; ++i) {
     const Cell cell{i % life::kColumns, i / life::kColumns};
     ASSERT_EQ(calls[i].first, cell) << "row by row, each from the left";
     // The painter gets the cell in the grid's client coordinates.
-    ASSERT_EQ(calls[i].second, cellRect(cell.col, cell.row).translated(-kGridClient.topLeft()));
+    const QRect expected = cellRect(cell.col, cell.row).translated(-kGridClient.topLeft());
+    ASSERT_EQ(calls[i].second, (toolkit::Rect{expected.left(), expected.top(), expected.right() + 1,
+                                              expected.bottom() + 1}));
   }
 }
 
 TEST_F(PaintingTest, OnlyCellsTouchingTheDirtyAreaArePainted) {
   settle();
   Field painted;
-  alsoOnDrawCell(window().Spielfeld, [&](int col, int row, const QRect&, DrawGrid::DrawState) {
-    painted.set(col, row, true);
-  });
+  alsoOnDrawCell(window().Spielfeld, [&](int col, int row, const toolkit::Rect&,
+                                         DrawGrid::DrawState) { painted.set(col, row, true); });
   // The right half of column 5 and the left half of column 6, in row 3.
   const QRect cell = cellRect(5, 3);
   window().Spielfeld->update(QRect(cell.center().x() + 1, cell.top() + 5, cell.width(), 5));
@@ -189,7 +191,8 @@ TEST_F(PaintingTest, OnlyCellsTouchingTheDirtyAreaArePainted) {
 
 TEST_F(PaintingTest, RepaintNowDoesNothingWhileHidden) {
   int calls = 0;
-  alsoOnDrawCell(window().Spielfeld, [&](int, int, const QRect&, DrawGrid::DrawState) { ++calls; });
+  alsoOnDrawCell(window().Spielfeld,
+                 [&](int, int, const toolkit::Rect&, DrawGrid::DrawState) { ++calls; });
   window().hide();
   window().Spielfeld->repaintNow();
   EXPECT_EQ(calls, 0);
@@ -201,7 +204,7 @@ TEST_F(PaintingTest, RepaintNowBeforeTheFirstExposeLeavesTheCellsToIt) {
   DrawGrid grid;
   shapeLikeTheWindowsGrid(grid);
   int calls = 0;
-  grid.setOnDrawCell([&](int col, int row, const QRect& rect, DrawGrid::DrawState) {
+  grid.setOnDrawCell([&](int col, int row, const toolkit::Rect& rect, DrawGrid::DrawState) {
     ++calls;
     grid.canvas()->setBrushColor(QColor(col == row ? kBlack : kWhite));
     grid.canvas()->fillRect(rect);
@@ -299,7 +302,8 @@ TEST_P(RepaintNowTest, SendsExactlyTheChangedCells) {
   }
   setFieldA(c.after);
   int cellsPainted = 0;
-  alsoOnDrawCell(grid, [&](int, int, const QRect&, DrawGrid::DrawState) { ++cellsPainted; });
+  alsoOnDrawCell(grid,
+                 [&](int, int, const toolkit::Rect&, DrawGrid::DrawState) { ++cellsPainted; });
   PaintRecorder recorder(grid);
   grid->repaintNow();
   EXPECT_EQ(cellsPainted, life::kCells);
@@ -352,13 +356,14 @@ TEST_F(PaintingTest, CellsWhoseDetailMovesAreSentAndNoOthers) {
     QPoint at;  // in the cell
   };
   std::vector<Dot> dots = {{{3, 2}, {0, 0}}, {{4, 2}, {8, 18}}, {{60, 20}, {4, 9}}};
-  grid.setOnDrawCell([&](int col, int row, const QRect& rect, DrawGrid::DrawState) {
+  grid.setOnDrawCell([&](int col, int row, const toolkit::Rect& rect, DrawGrid::DrawState) {
     grid.canvas()->setBrushColor(QColor(kWhite));
     grid.canvas()->fillRect(rect);
     for (const Dot& dot : dots) {
       if (dot.cell != Cell{col, row}) continue;
       grid.canvas()->setBrushColor(QColor(kBlack));
-      grid.canvas()->fillRect(QRect(rect.topLeft() + dot.at, QSize(1, 1)));
+      grid.canvas()->fillRect(
+          toolkit::Rect::withSize(rect.left + dot.at.x(), rect.top + dot.at.y(), 1, 1));
     }
   });
   grid.show();

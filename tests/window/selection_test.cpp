@@ -6,8 +6,8 @@
 #include <ostream>
 #include <vector>
 
-#include "toolkit/classicbutton.h"
-#include "toolkit/intervaltimer.h"
+#include "classicbutton.h"
+#include "intervaltimer.h"
 #include "windowfixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The grid's frames reach the X server as solid fills cut from its picture:
 // the fills must cover the changed region exactly, once, in the picture's
 // colours, and a grid of cells must cost only a few fills per cell.
-#include "toolkit/solidfills.h"
+#include "solidfills.h"
 
 #include <gtest/gtest.h>
 

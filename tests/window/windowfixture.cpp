@@ -7,8 +7,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include "intervaltimer.h"
 #include "raum_field.h"
-#include "toolkit/intervaltimer.h"
 #include "unitvorla.h"
 
 namespace {

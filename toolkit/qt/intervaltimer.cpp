@@ -27,6 +27,10 @@ void IntervalTimer::setEnabled(bool enabled) {
   restart();
 }
 
+void IntervalTimer::setOnTimer(std::function<void()> handler) {
+  connect(this, &IntervalTimer::onTimer, this, std::move(handler));
+}
+
 void IntervalTimer::restart() {
   m_timer.stop();
   if (m_enabled && m_interval > 0) m_timer.start(m_interval);

@@ -3,9 +3,8 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-#if __has_include(<xcb/xcb.h>)
+#ifdef VORLA_HAVE_XCB
 #include <xcb/xcb.h>
-#define VORLA_HAVE_XCB 1
 #endif
 
 NativeCloseWatcher::NativeCloseWatcher(QWidget* window) : m_window(window) {

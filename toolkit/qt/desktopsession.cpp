@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <vector>
 
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+// Finding the display needs both client libraries, built in where found.
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && defined(VORLA_HAVE_XCB) && \
+    defined(VORLA_HAVE_WAYLAND)
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wayland-client-core.h>

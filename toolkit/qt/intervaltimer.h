@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <functional>
 
 // A periodic timer with an enabled flag, as form components have it:
 // enabled from construction on, enabling an enabled timer keeps its running
@@ -22,6 +23,7 @@ class IntervalTimer : public QObject {
   bool isCounting() const { return m_timer.isActive(); }
   // Milliseconds until the next tick is due, or -1 while not counting.
   int remainingTime() const { return m_timer.remainingTime(); }
+  void setOnTimer(std::function<void()> handler);
 
  signals:
   void onTimer();

@@ -9,15 +9,19 @@
 #include <utility>
 #include <vector>
 
+#include "control.h"
 #include "gridcanvas.h"
+#include "toolkit/core/grid.h"
+#ifdef VORLA_HAVE_XCB
 #include "screenpatch.h"
+#endif
 
 // A grid of equally sized cells whose contents the owner paints, cell by
 // cell, through its onDrawCell painter, inside a sunken 2-pixel edge. It
 // keeps a current cell that is never shown and asks the owner through
 // selectCell before the mouse, the arrow and paging keys or the wheel move
-// it there.
-class DrawGrid : public QWidget {
+// it there (toolkit::GridInput decides when).
+class DrawGrid : public QWidget, private toolkit::GridInput::Host {
   Q_OBJECT
   Q_PROPERTY(int colCount READ colCount WRITE setColCount)
   Q_PROPERTY(int rowCount READ rowCount WRITE setRowCount)
@@ -25,41 +29,41 @@ class DrawGrid : public QWidget {
   Q_PROPERTY(int defaultRowHeight READ defaultRowHeight WRITE setDefaultRowHeight)
 
  public:
-  enum DrawStateFlag { Selected = 0x1, Focused = 0x2 };
-  Q_DECLARE_FLAGS(DrawState, DrawStateFlag)
+  using DrawState = toolkit::DrawState;
 
-  static constexpr int kEdgeWidth = 2;
-  static constexpr QRgb kGridLineColor = 0xC0C0C0;
+  static constexpr int kEdgeWidth = toolkit::kClientEdgeWidth;
 
   // Paints cell (col, row) into rect (client coordinates) on canvas(); the
   // brush holds the window colour on entry and fills are limited to rect.
-  using CellPainter = std::function<void(int col, int row, const QRect& rect, DrawState state)>;
+  using CellPainter =
+      std::function<void(int col, int row, const toolkit::Rect& rect, DrawState state)>;
 
-  explicit DrawGrid(QWidget* parent = nullptr);
+  explicit DrawGrid(Control* parent = nullptr);
 
   // The cell painter is called, not signalled: every repaint calls it once
   // per cell, and a signal's dispatch costs several times what painting a
   // cell does.
   const CellPainter& onDrawCell() const { return m_onDrawCell; }
   void setOnDrawCell(CellPainter painter) { m_onDrawCell = std::move(painter); }
+  void setOnSelectCell(std::function<void(int col, int row, bool& canSelect)> handler);
 
-  int colCount() const { return m_colCount; }
+  int colCount() const { return m_input.geometry().colCount; }
   void setColCount(int count);
-  int rowCount() const { return m_rowCount; }
+  int rowCount() const { return m_input.geometry().rowCount; }
   void setRowCount(int count);
-  int defaultColWidth() const { return m_colWidth; }
+  int defaultColWidth() const { return m_input.geometry().colWidth; }
   void setDefaultColWidth(int width);
-  int defaultRowHeight() const { return m_rowHeight; }
+  int defaultRowHeight() const { return m_input.geometry().rowHeight; }
   void setDefaultRowHeight(int height);
 
   // The canvas the cell painter paints on.
   GridCanvas* canvas() { return &m_canvas; }
   // Column and row of the current cell.
-  QPoint currentCell() const { return m_current; }
+  QPoint currentCell() const { return {m_input.currentCell().x, m_input.currentCell().y}; }
   // The client area inside the edge, in widget coordinates.
   QRect clientRect() const;
   // Cell (col, row) in client coordinates, grid lines included.
-  QRect cellRect(int col, int row) const;
+  QRect cellRect(int col, int row) const { return toQRect(m_input.geometry().cellRect(col, row)); }
   // Paints every cell before returning and puts on the screen, at once, the
   // cells whose pixels changed (nothing at all when none did): on X11 as
   // fills sent straight to the server, elsewhere through a repaint. While
@@ -83,8 +87,14 @@ class DrawGrid : public QWidget {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  enum class Repaint { Cells, Range };
+  // toolkit::GridInput::Host
+  bool notifySelectCell(int col, int row) override;
+  void invalidateCells(const toolkit::Rect& cells) override;
+  void invalidateGrid() override;
+  void takeFocus() override;
 
+  // The input handling, with the client area as it is now.
+  toolkit::GridInput& input();
   // The cell geometry changed: everything is painted afresh.
   void cellsMoved();
   void paintEdge(QPainter& painter);
@@ -97,45 +107,30 @@ class DrawGrid : public QWidget {
   // Whether repaintNow can paint into m_buffer and send only what changed:
   // the grid is on the screen and m_buffer holds what it shows.
   bool showsBuffer() const;
-  void paintCellLines(const QRect& cell);
-  static void addBanded(std::vector<QRect>& rects, const QRect& rect);
-  static QRegion bandedRegion(const std::vector<QRect>& rects);
+  void paintCellLines(const toolkit::Rect& cell);
+  QRegion bandedRegion(const std::vector<toolkit::Rect>& rects);
   void resetBuffer(const QSize& size);
-  static QPoint clientPos(const QPointF& widgetPos);
-  QPoint cellAt(const QPoint& client) const;
-  void select(const QPoint& cell, Repaint repaint);
-  void selectTwice(const QPoint& cell, Repaint repaint);
-  void updateCells(const QPoint& from, const QPoint& to);
+  static toolkit::Point clientPos(const QPointF& widgetPos);
 
   CellPainter m_onDrawCell;
+  toolkit::GridInput m_input{*this};
   // What the last paintCells changed, in client coordinates, as banded
-  // rectangles; kept for their storage.
-  std::vector<QRect> m_changedCells;
-  std::vector<QRect> m_changedInsides;
+  // rectangles; kept for their storage, as is m_regionRects.
+  std::vector<toolkit::Rect> m_changedCells;
+  std::vector<toolkit::Rect> m_changedInsides;
+  std::vector<QRect> m_regionRects;
   GridCanvas m_canvas;
   // The client area as last painted: cells are painted into it, then the
   // dirty part is copied to the screen in one go.
   QImage m_buffer;
+#ifdef VORLA_HAVE_XCB
   // Where the window allows, repaintNow shows the changed cells through it
   // rather than through a repaint.
   ScreenPatch m_screenPatch;
+#endif
   // Set while repaintNow has the changed cells painted: m_buffer holds the
   // whole field as it is now, so the paint event only copies it.
   bool m_bufferCurrent = false;
-  int m_colCount = 5;
-  int m_rowCount = 5;
-  int m_colWidth = 64;
-  int m_rowHeight = 24;
-  QPoint m_current{0, 0};
-  // Left-button drag state: the cell the press named, the last pointer
-  // position, and whether the last movement was on another cell.
-  bool m_dragging = false;
-  QPoint m_pressedCell;
-  QPoint m_lastPos;
-  bool m_movedOff = false;
-  int m_wheelDelta = 0;
 };
-
-Q_DECLARE_OPERATORS_FOR_FLAGS(DrawGrid::DrawState)
 
 #endif  // VORLA_TOOLKIT_DRAWGRID_H

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "control.h"
+#include "toolkit/core/changedcells.h"
+#include "toolkit/core/geometry.h"
+
 class QImage;
 
 // What a cell painter draws with while the grid paints: a brush colour and
@@ -19,22 +23,21 @@ class GridCanvas {
  public:
   QColor brushColor() const { return QColor::fromRgb(m_brush); }
   // Setting the colour makes the brush solid; alpha is ignored.
+  void setBrushColor(toolkit::Color color) { m_brush = toolkit::CellFills::opaque(color); }
   void setBrushColor(const QColor& color) { m_brush = color.rgb(); }
   void setBrushColor(QRgb color) { m_brush = color | 0xFF000000U; }
-  // Fills rect, left and top edges included, right and bottom excluded as
-  // for any QRect, with the brush alone. Does nothing outside a paint.
-  void fillRect(const QRect& rect) {
+  // Fills rect, left and top edges included, right and bottom excluded,
+  // with the brush alone. Does nothing outside a paint.
+  void fillRect(const toolkit::Rect& rect) {
     // Inline, the fill a repaint of an unchanged cell makes: the whole cell
     // in the colour it shows already.
-    if (m_cellWhole && rect == m_cell &&
-        m_cellFills[static_cast<std::size_t>(m_cellIndex)] == m_brush)
-      return;
-    fill(rect);
+    if (m_cellWhole && rect == m_cellRect && m_cellFills[m_cellIndex] == m_brush) return;
+    fill(toQRect(rect));
   }
 
  private:
   friend class DrawGrid;
-  static constexpr QRgb kUnknown = 0;  // never a brush: brushes are opaque
+  static constexpr QRgb kUnknown = toolkit::CellFills::kUnknown;
 
   void begin(QImage* image);
   void end() { m_image = nullptr; }
@@ -42,11 +45,12 @@ class GridCanvas {
   // Fills between beginCell and endCell belong to one cell: the part of cell
   // inside clip, which lies inside the image, is painted. endCell tells
   // whether any pixel was written.
-  void beginCell(int index, const QRect& cell, const QRect& clip) {
-    m_clip = intersection(cell, clip);
-    m_cell = cell;
+  void beginCell(int index, const toolkit::Rect& cell, const QRect& clip) {
+    m_cellRect = cell;
+    m_cell = toQRect(cell);
+    m_clip = intersection(m_cell, clip);
     m_cellIndex = index;
-    m_cellWhole = m_clip == cell;
+    m_cellWhole = m_clip == m_cell;
     m_cellWritten = false;
   }
   bool endCell() {
@@ -61,7 +65,7 @@ class GridCanvas {
   // one colour and is now painted in parts counts as changed.
   bool cellChanged() const;
   // Forgets what every cell shows, for a grid of count cells.
-  void forgetCells(int count) { m_cellFills.assign(static_cast<std::size_t>(count), kUnknown); }
+  void forgetCells(int count) { m_cellFills.forget(count); }
   void fill(const QRect& rect);
   // Keeps the painted part of the current cell for cellChanged.
   void keepCellPixels();
@@ -84,7 +88,8 @@ class GridCanvas {
   QRect m_imageRect;
   QRect m_clip;  // always inside m_imageRect
   QRgb m_brush = 0xFFFFFFFFU;
-  QRect m_cell;
+  toolkit::Rect m_cellRect;
+  QRect m_cell;  // the same
   int m_cellIndex = -1;
   bool m_cellWhole = false;  // the whole of m_cell is being painted
   bool m_cellWritten = false;
@@ -94,7 +99,7 @@ class GridCanvas {
   QRgb m_colourBefore = kUnknown;
   QRect m_keptRect;
   std::vector<QRgb> m_keptPixels;
-  std::vector<QRgb> m_cellFills;  // per cell: its one whole-cell colour, or kUnknown
+  toolkit::CellFills m_cellFills;
 };
 
 #endif  // VORLA_TOOLKIT_GRIDCANVAS_H

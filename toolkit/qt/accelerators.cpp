@@ -3,34 +3,41 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QKeySequence>
 // Qt's key mapper knows which Latin letter the physical key carries in the
 // keymap's first Latin layout, as its shortcuts use; nothing public says so.
 #include <QtGui/private/qkeymapper_p.h>
+
+#include <string_view>
+
+#include "control.h"
+#include "toolkit/core/buttons.h"
 
 Accelerators::Accelerators(QWidget* window) : QObject(window), m_window(window) {
   qApp->installEventFilter(this);
 }
 
 QAbstractButton* Accelerators::buttonFor(QKeyEvent* event) const {
-  if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return nullptr;
-  if (QAbstractButton* button = buttonForKey(event->key())) return button;
+  const toolkit::Modifiers modifiers = toModifiers(event->modifiers());
+  if (QAbstractButton* button = buttonForKey(event->key(), modifiers)) return button;
   // A key that types no Latin character, as under a Cyrillic layout: the
   // letter the same physical key carries in a Latin layout.
   if (event->key() < 0x100) return nullptr;
   for (const int candidate : QKeyMapper::possibleKeys(event)) {
-    if (QAbstractButton* button = buttonForKey(QKeyCombination::fromCombined(candidate).key()))
+    if (QAbstractButton* button =
+            buttonForKey(QKeyCombination::fromCombined(candidate).key(), modifiers))
       return button;
   }
   return nullptr;
 }
 
-QAbstractButton* Accelerators::buttonForKey(int key) const {
+QAbstractButton* Accelerators::buttonForKey(int key, toolkit::Modifiers modifiers) const {
+  // Below Qt::Key_Escape a key is the character it types, a letter in upper case.
   if (key == 0 || key >= Qt::Key_Escape) return nullptr;
   for (QAbstractButton* button : m_window->findChildren<QAbstractButton*>()) {
-    const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
-    if (!mnemonic.isEmpty() && mnemonic[0].key() == key && button->isEnabled() &&
-        button->isVisible())
+    const QByteArray caption = button->text().toUtf8();
+    if (toolkit::clicksMnemonic(std::string_view(caption.constData(), caption.size()),
+                                static_cast<char32_t>(key), modifiers) &&
+        button->isEnabled() && button->isVisible())
       return button;
   }
   return nullptr;

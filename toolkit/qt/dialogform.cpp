@@ -1,24 +1,53 @@
 #include "dialogform.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 #include <QKeyEvent>
+
+#include "iconsizes.h"
 
 #include "accelerators.h"
 #include "nativeclosewatcher.h"
 
-DialogForm::DialogForm(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+DialogForm::DialogForm()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
       m_accelerators(new Accelerators(this)),
       m_closeWatcher(std::make_unique<NativeCloseWatcher>(this)) {}
 
 DialogForm::~DialogForm() = default;
 
-void DialogForm::setFormPosition(const QPoint& position) {
-  m_position = position;
+void DialogForm::setCaption(const char* caption) { setWindowTitle(QString::fromUtf8(caption)); }
+
+void DialogForm::setFormPosition(toolkit::Point position) {
+  m_position = QPoint(position.x, position.y);
   // Before the native window exists, move() places the frame, not the client.
-  move(position);
+  move(m_position);
+}
+
+void DialogForm::setClientSize(toolkit::Size size) { resize(size.width, size.height); }
+
+void DialogForm::setIcon(const char* name) {
+  QIcon icon;
+  for (const int size : kIconSizes) {
+    icon.addFile(QStringLiteral(":/icons/%1-%2.png").arg(QString::fromUtf8(name)).arg(size),
+                 QSize(size, size));
+  }
+  setWindowIcon(icon);
+}
+
+void DialogForm::setTabOrder(std::span<Control* const> controls) {
+  for (std::size_t i = 1; i < controls.size(); ++i)
+    QWidget::setTabOrder(controls[i - 1], controls[i]);
+}
+
+void DialogForm::setOnCreate(std::function<void()> handler) {
+  connect(this, &DialogForm::onCreate, this, std::move(handler));
+}
+
+void DialogForm::setOnClose(std::function<void(CloseAction&)> handler) {
+  connect(this, &DialogForm::onClose, this, std::move(handler));
 }
 
 void DialogForm::setVisible(bool visible) {

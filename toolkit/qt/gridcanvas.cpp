@@ -21,7 +21,7 @@ void GridCanvas::fill(const QRect& rect) {
   const QRect visible = intersection(rect, m_clip);
   if (visible.isEmpty()) return;
   if (m_cellIndex >= 0) {
-    QRgb& shown = m_cellFills[static_cast<std::size_t>(m_cellIndex)];
+    QRgb& shown = m_cellFills[m_cellIndex];
     const bool whole = visible == m_cell;
     if (whole && shown == m_brush) return;  // every pixel has this colour already
     if (!m_cellWritten) {
@@ -40,7 +40,7 @@ bool GridCanvas::cellChanged() const {
   if (!m_cellWritten || m_image == nullptr) return false;
   if (m_colourBefore != kUnknown) {
     // Filled whole before and now, each time with the same drawing after.
-    const QRgb now = m_cellFills[static_cast<std::size_t>(m_lastCellIndex)];
+    const QRgb now = m_cellFills[m_lastCellIndex];
     return now != m_colourBefore;
   }
   auto kept = m_keptPixels.cbegin();

@@ -3,6 +3,8 @@
 
 #include <QObject>
 
+#include "toolkit/core/input.h"
+
 class QAbstractButton;
 class QKeyEvent;
 class QWidget;
@@ -24,7 +26,7 @@ class Accelerators : public QObject {
 
  private:
   QAbstractButton* buttonFor(QKeyEvent* event) const;
-  QAbstractButton* buttonForKey(int key) const;
+  QAbstractButton* buttonForKey(int key, toolkit::Modifiers modifiers) const;
 
   QWidget* m_window;
 };

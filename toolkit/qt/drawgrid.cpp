@@ -1,0 +1,257 @@
+#include "drawgrid.h"
+
+#include <qdrawutil.h>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QWheelEvent>
+#include <algorithm>
+
+namespace {
+
+// The classic sunken client edge: an outer ring of shadow over highlight and
+// an inner ring of dark shadow over light, fixed so every style looks alike.
+constexpr QRgb kEdgeShadow = 0xA0A0A0;
+constexpr QRgb kEdgeHighlight = 0xFFFFFF;
+constexpr QRgb kEdgeDarkShadow = 0x696969;
+constexpr QRgb kEdgeLight = 0xE3E3E3;
+
+// The edge's colours where a sunken qDrawWinPanel looks for them.
+const QPalette& edgePalette() {
+  static const QPalette palette = [] {
+    QPalette p;
+    p.setColor(QPalette::Dark, QColor(kEdgeShadow));
+    p.setColor(QPalette::Light, QColor(kEdgeHighlight));
+    p.setColor(QPalette::Shadow, QColor(kEdgeDarkShadow));
+    p.setColor(QPalette::Midlight, QColor(kEdgeLight));
+    return p;
+  }();
+  return palette;
+}
+
+}  // namespace
+
+DrawGrid::DrawGrid(Control* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void DrawGrid::setOnSelectCell(std::function<void(int col, int row, bool& canSelect)> handler) {
+  connect(this, &DrawGrid::selectCell, this, std::move(handler));
+}
+
+void DrawGrid::setColCount(int count) {
+  m_input.setColCount(count);
+  cellsMoved();
+}
+
+void DrawGrid::setRowCount(int count) {
+  m_input.setRowCount(count);
+  cellsMoved();
+}
+
+void DrawGrid::setDefaultColWidth(int width) {
+  m_input.setColWidth(width);
+  cellsMoved();
+}
+
+void DrawGrid::setDefaultRowHeight(int height) {
+  m_input.setRowHeight(height);
+  cellsMoved();
+}
+
+void DrawGrid::cellsMoved() {
+  m_buffer = QImage();  // nothing painted so far is in its place: paint all afresh
+  update();
+}
+
+QRect DrawGrid::clientRect() const {
+  return rect().adjusted(kEdgeWidth, kEdgeWidth, -kEdgeWidth, -kEdgeWidth);
+}
+
+toolkit::GridInput& DrawGrid::input() {
+  const QSize client = clientRect().size();
+  m_input.setClientSize({client.width(), client.height()});
+  return m_input;
+}
+
+void DrawGrid::repaintNow() {
+  if (!showsBuffer()) {
+    // Not on the screen yet: the whole grid is painted when it gets there.
+    repaint();
+    return;
+  }
+  paintCells(m_buffer.rect());
+  if (m_changedCells.empty()) return;
+#ifdef VORLA_HAVE_XCB
+  // The fills that go to an X server take the insides alone, one each; a
+  // repaint takes the whole cells, whose rows join into a few rectangles.
+  if (m_screenPatch.show(this, m_buffer, QPoint(kEdgeWidth, kEdgeWidth),
+                         bandedRegion(m_changedInsides))) {
+    return;
+  }
+#endif
+  m_bufferCurrent = true;
+  repaint(bandedRegion(m_changedCells).translated(kEdgeWidth, kEdgeWidth));
+  m_bufferCurrent = false;
+}
+
+bool DrawGrid::showsBuffer() const {
+  // The conditions under which repaint() paints at once; the window is
+  // mapped from its first expose on.
+  return isVisible() && updatesEnabled() && window()->testAttribute(Qt::WA_Mapped) &&
+         m_buffer.size() == clientRect().size();
+}
+
+void DrawGrid::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  // The repaints of changed cells lie inside the edge.
+  if (!clientRect().contains(event->rect())) paintEdge(painter);
+  const QRect client(QPoint(0, 0), clientRect().size());
+  if (m_buffer.size() != client.size()) resetBuffer(client.size());  // also after a null reset
+  for (const QRect& dirty : event->region()) {
+    const QRect area = dirty.translated(-kEdgeWidth, -kEdgeWidth) & client;
+    if (area.isEmpty()) continue;
+    if (!m_bufferCurrent) {
+      paintStrips(area);
+      paintCells(area);
+    }
+    painter.drawImage(area.topLeft() + QPoint(kEdgeWidth, kEdgeWidth), m_buffer, area);
+  }
+}
+
+void DrawGrid::paintEdge(QPainter& painter) {
+  qDrawWinPanel(&painter, rect(), edgePalette(), true);
+}
+
+void DrawGrid::resetBuffer(const QSize& size) {
+  m_buffer = QImage(size, QImage::Format_RGB32);
+  m_buffer.fill(palette().color(QPalette::Base));
+  m_canvas.forgetCells(colCount() * rowCount());
+  m_canvas.begin(&m_buffer);
+  m_canvas.setClipRect(m_buffer.rect());
+  const toolkit::GridGeometry& cells = m_input.geometry();
+  for (int row = 0; row < cells.rowCount; ++row)
+    for (int col = 0; col < cells.colCount; ++col) paintCellLines(cells.cellRect(col, row));
+  m_canvas.end();
+}
+
+void DrawGrid::paintCellLines(const toolkit::Rect& cell) {
+  m_canvas.setBrushColor(toolkit::kGridLineColor);
+  m_canvas.fill(toQRect(toolkit::GridGeometry::bottomLine(cell)));
+  m_canvas.fill(toQRect(toolkit::GridGeometry::rightLine(cell)));
+}
+
+void DrawGrid::paintStrips(const QRect& dirty) {
+  const toolkit::GridGeometry& cells = input().geometry();
+  m_canvas.begin(&m_buffer);
+  m_canvas.setClipRect(dirty);
+  m_canvas.setBrushColor(palette().color(QPalette::Base).rgb());
+  m_canvas.fill(toQRect(cells.rightStrip()));
+  m_canvas.fill(toQRect(cells.bottomStrip()));
+  m_canvas.end();
+}
+
+void DrawGrid::paintCells(const QRect& dirty) {
+  const QRgb window = palette().color(QPalette::Base).rgb();
+  const toolkit::GridGeometry& cells = m_input.geometry();
+  const toolkit::Point current = m_input.currentCell();
+
+  m_canvas.begin(&m_buffer);
+  const QRect client(QPoint(0, 0), m_buffer.size());
+  const QRect clip = dirty & client;
+  const toolkit::Rect clipRect = toRect(clip);
+  const toolkit::CellRange range = cells.cellsTouching(toRect(dirty));
+  m_changedCells.clear();
+  m_changedInsides.clear();
+  for (int row = range.firstRow; row <= range.lastRow; ++row) {
+    for (int col = range.firstCol; col <= range.lastCol; ++col) {
+      const toolkit::Rect cell = cells.cellRect(col, row);
+      m_canvas.beginCell(row * cells.colCount + col, cell, clip);
+      m_canvas.setBrushColor(window);
+      const bool isCurrent = col == current.x && row == current.y;
+      if (m_onDrawCell) m_onDrawCell(col, row, cell, DrawState{isCurrent, isCurrent});
+      // The line along the bottom and right edge goes over what the cell
+      // painter drew; where it drew nothing, the line is still there.
+      if (m_canvas.endCell()) {
+        paintCellLines(cell);
+        if (m_canvas.cellChanged()) {
+          toolkit::addBanded(m_changedCells, cell.intersected(clipRect));
+          // The lines are drawn the same over every cell on every paint,
+          // so only the inside can change.
+          toolkit::addBanded(m_changedInsides,
+                             toolkit::GridGeometry::inside(cell).intersected(clipRect));
+        }
+      }
+    }
+  }
+  m_canvas.end();
+}
+
+QRegion DrawGrid::bandedRegion(const std::vector<toolkit::Rect>& rects) {
+  m_regionRects.clear();
+  for (const toolkit::Rect& r : rects) m_regionRects.push_back(toQRect(r));
+  QRegion region;
+  region.setRects(m_regionRects.data(), static_cast<int>(m_regionRects.size()));
+  return region;
+}
+
+toolkit::Point DrawGrid::clientPos(const QPointF& widgetPos) {
+  return toPoint(widgetPos.toPoint()) - toolkit::Point{kEdgeWidth, kEdgeWidth};
+}
+
+bool DrawGrid::notifySelectCell(int col, int row) {
+  bool canSelect = true;
+  emit selectCell(col, row, canSelect);
+  return canSelect;
+}
+
+void DrawGrid::invalidateCells(const toolkit::Rect& cells) {
+  update(toQRect(cells).translated(kEdgeWidth, kEdgeWidth));
+}
+
+void DrawGrid::invalidateGrid() { update(); }
+
+void DrawGrid::takeFocus() {
+  if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+}
+
+void DrawGrid::mousePressEvent(QMouseEvent* event) {
+  if (!input().press(toMouseButton(event->button()), clientPos(event->position())))
+    QWidget::mousePressEvent(event);
+}
+
+void DrawGrid::mouseMoveEvent(QMouseEvent* event) {
+  if (!input().move(clientPos(event->position()), event->buttons().testFlag(Qt::LeftButton)))
+    QWidget::mouseMoveEvent(event);
+}
+
+void DrawGrid::mouseReleaseEvent(QMouseEvent* event) {
+  input().release(toMouseButton(event->button()), clientPos(event->position()));
+  QWidget::mouseReleaseEvent(event);
+}
+
+void DrawGrid::wheelEvent(QWheelEvent* event) {
+  input().wheel(event->angleDelta().y(), toModifiers(event->modifiers()));
+  event->accept();
+}
+
+void DrawGrid::keyPressEvent(QKeyEvent* event) {
+  if (!input().key(toKey(event->key()), toModifiers(event->modifiers()))) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+}
+
+void DrawGrid::focusInEvent(QFocusEvent* event) {
+  input().focusChanged();
+  QWidget::focusInEvent(event);
+}
+
+void DrawGrid::focusOutEvent(QFocusEvent* event) {
+  input().focusChanged();
+  QWidget::focusOutEvent(event);
+}
