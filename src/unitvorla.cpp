@@ -4,6 +4,10 @@
 #include <chrono>
 #include <cstddef>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace unitvorla {
 
 Raum A;
@@ -129,9 +133,14 @@ std::mt19937& Zufallsgenerator() {
 }
 
 std::uint32_t Systemtakt() {
+#ifdef _WIN32
+  // Windows' millisecond tick count since the system started.
+  return GetTickCount();
+#else
   const auto seit = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<std::uint32_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(seit).count());
+#endif
 }
 
 void Zufall(Raum& Von) {

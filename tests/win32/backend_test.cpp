@@ -27,14 +27,7 @@ class TestForm : public DialogForm {
   TestForm() {
     setClientSize({400, 200});
     setFormPosition({50, 60});
-    panel = new Panel(this);
-    setBounds(panel, toolkit::Rect::withSize(0, 150, 400, 50));
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-      buttons.at(i) = new ClassicButton(panel);
-      setBounds(buttons.at(i), toolkit::Rect::withSize(8 + 100 * static_cast<int>(i), 6, 89, 33));
-      buttons.at(i)->setCaption(kCaptions.at(i));
-      buttons.at(i)->setOnClick([this, i] { ++clicks.at(i); });
-    }
+    // The grid first, so that only setTabOrder puts it after the buttons.
     grid = new DrawGrid(this);
     setBounds(grid, toolkit::Rect::withSize(0, 0, 89, 88));  // client 85 x 84
     grid->setColCount(8);
@@ -49,6 +42,14 @@ class TestForm : public DialogForm {
       grid->canvas()->fillRect(rect);
     });
     grid->setOnSelectCell([this](int col, int row, bool&) { selected.push_back({col, row}); });
+    panel = new Panel(this);
+    setBounds(panel, toolkit::Rect::withSize(0, 150, 400, 50));
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      buttons.at(i) = new ClassicButton(panel);
+      setBounds(buttons.at(i), toolkit::Rect::withSize(8 + 100 * static_cast<int>(i), 6, 89, 33));
+      buttons.at(i)->setCaption(kCaptions.at(i));
+      buttons.at(i)->setOnClick([this, i] { ++clicks.at(i); });
+    }
     const std::array<Control*, 4> order{buttons[0], buttons[1], buttons[2], grid};
     setTabOrder(order);
     setCaption("vorla test");
