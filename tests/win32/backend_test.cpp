@@ -48,7 +48,10 @@ class TestForm : public DialogForm {
       buttons.at(i) = new ClassicButton(panel);
       setBounds(buttons.at(i), toolkit::Rect::withSize(8 + 100 * static_cast<int>(i), 6, 89, 33));
       buttons.at(i)->setCaption(kCaptions.at(i));
-      buttons.at(i)->setOnClick([this, i] { ++clicks.at(i); });
+      buttons.at(i)->setOnClick([this, i] {
+        ++clicks.at(i);
+        focusAtClick.push_back(GetFocus());
+      });
     }
     const std::array<Control*, 4> order{buttons[0], buttons[1], buttons[2], grid};
     setTabOrder(order);
@@ -70,6 +73,7 @@ class TestForm : public DialogForm {
   std::array<int, 3> clicks{};
   std::array<bool, 32> living{};
   std::vector<toolkit::Point> selected;
+  std::vector<HWND> focusAtClick;
   int paintedCells = 0;
   int ticks = 0;
   int closes = 0;
@@ -145,8 +149,9 @@ TEST(Win32Form, ClickReachesItsHandlerOnce) {
 TEST(Win32Form, LettersClickTheirButtonsFromAnyFocus) {
   TestForm form;
   form.show();
-  SetFocus(form.grid->handle());
-  PostMessageW(form.grid->handle(), WM_CHAR, 'p', 0);
+  const HWND grid = form.grid->handle();
+  SetFocus(grid);
+  PostMessageW(grid, WM_CHAR, 'p', 0);
   PostMessageW(form.grid->handle(), WM_CHAR, 'L', 0);
   PostMessageW(form.grid->handle(), WM_SYSCHAR, 'n', 0);
   PostMessageW(form.buttons[0]->handle(), WM_CHAR, 0x00E4, 0);  // the letter after N: not one
@@ -155,6 +160,8 @@ TEST(Win32Form, LettersClickTheirButtonsFromAnyFocus) {
   EXPECT_EQ(runMessageLoop(form), 0);
   EXPECT_EQ(form.clicks, (std::array<int, 3>{1, 1, 1}));
   EXPECT_TRUE(form.selected.empty()) << "the grid took a letter";
+  // A button clicked by its letter does not take the focus.
+  EXPECT_EQ(form.focusAtClick, std::vector<HWND>(3, grid));
 }
 
 // Close runs the close handler once and ends the loop with status 0; what
@@ -275,15 +282,24 @@ TEST(Win32Grid, ClickAndArrowKeyNotifyTheirCells) {
   EXPECT_EQ(form.selected, (std::vector<toolkit::Point>{{3, 2}, {4, 2}, {4, 2}, {7, 0}}));
 }
 
-// Enter clicks the focused button on release; the arrows move the focus
-// along the buttons, wrapping around.
-TEST(Win32Button, EnterClicksOnReleaseAndArrowsMoveTheFocus) {
+// Enter clicks the focused button when it is released, through the message
+// loop and its dialog manager; the arrows move the focus along the buttons,
+// wrapping around.
+TEST(Win32Button, EnterClicksOnRelease) {
+  TestForm form;
+  form.show();
+  PostMessageW(form.buttons[0]->handle(), WM_KEYDOWN, VK_RETURN, 0);
+  PostMessageW(form.buttons[0]->handle(), WM_KEYUP, VK_RETURN, 0);
+  PostMessageW(form.handle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(runMessageLoop(form), 0);
+  EXPECT_EQ(form.clicks, (std::array<int, 3>{1, 0, 0}));
+}
+
+TEST(Win32Button, EnterDoesNotClickOnThePressAndArrowsMoveTheFocus) {
   TestForm form;
   form.show();
   SendMessageW(form.buttons[0]->handle(), WM_KEYDOWN, VK_RETURN, 0);
-  EXPECT_EQ(form.clicks[0], 0) << "not on the press";
-  SendMessageW(form.buttons[0]->handle(), WM_KEYUP, VK_RETURN, 0);
-  EXPECT_EQ(form.clicks[0], 1);
+  EXPECT_EQ(form.clicks[0], 0);
   SendMessageW(form.buttons[0]->handle(), WM_KEYDOWN, VK_LEFT, 0);
   EXPECT_EQ(GetFocus(), form.buttons[2]->handle());
   SendMessageW(form.buttons[2]->handle(), WM_KEYDOWN, VK_DOWN, 0);
