@@ -19,6 +19,8 @@ TfrmMain::TfrmMain() {
   setName(this, kForm.name);
   setClientSize(kForm.clientSize);
   setFormPosition(kForm.position);
+  // Components are made in the layout's order, after the form's own settings.
+  // NOLINTNEXTLINE(cppcoreguidelines-prefer-member-initializer)
   pnlBottom = new Panel(this);
   setName(pnlBottom, kPanel.name);
   setBounds(pnlBottom, kPanel.bounds);
@@ -32,6 +34,7 @@ TfrmMain::TfrmMain() {
     setBounds(button, kButtons.at(i).bounds);
     tabOrder.at(static_cast<std::size_t>(kButtons.at(i).tabOrder)) = button;
   }
+  // NOLINTNEXTLINE(cppcoreguidelines-prefer-member-initializer)
   Spielfeld = new DrawGrid(this);
   setName(Spielfeld, kGrid.control.name);
   setBounds(Spielfeld, kGrid.control.bounds);

@@ -21,31 +21,31 @@ using toolkit::Rect;
 using toolkit::Size;
 
 struct FormLayout {
-  const char* name;
-  const char* caption;  // UTF-8, as every caption here
-  Point position;       // the top-left corner of the frame on the desktop
-  Size clientSize;      // the frame and title bar lie outside it
-  const char* icon;     // the application icon's resource name
+  const char* name = "";
+  const char* caption = "";  // UTF-8, as every caption here
+  Point position;            // the top-left corner of the frame on the desktop
+  Size clientSize;           // the frame and title bar lie outside it
+  const char* icon = "";     // the application icon's resource name
 };
 
 struct ControlLayout {
-  const char* name;
-  const char* caption;  // "&" marks the accelerator letter
-  Rect bounds;          // in the parent's client coordinates
-  int tabOrder;         // among the parent's children
+  const char* name = "";
+  const char* caption = "";  // "&" marks the accelerator letter
+  Rect bounds;               // in the parent's client coordinates
+  int tabOrder = 0;          // among the parent's children
 };
 
 struct GridLayout {
   ControlLayout control;
-  int colCount;
-  int rowCount;
-  int defaultColWidth;
-  int defaultRowHeight;
+  int colCount = 0;
+  int rowCount = 0;
+  int defaultColWidth = 0;
+  int defaultRowHeight = 0;
 };
 
 struct TimerLayout {
-  const char* name;
-  int interval;  // ms; enabled from creation on
+  const char* name = "";
+  int interval = 0;  // ms; enabled from creation on
 };
 
 inline constexpr FormLayout kForm{"frmMain", "vorla", {413, 201}, {1236, 621}, "vorla"};

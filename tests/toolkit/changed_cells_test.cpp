@@ -1,8 +1,10 @@
 // The changed cells as banded rectangles, and what a grid remembers per cell.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
+#include "case_name.h"
 #include "toolkit/core/changedcells.h"
 
 namespace {
@@ -14,6 +16,8 @@ struct BandedCase {
   std::vector<Rect> added;
   std::vector<Rect> banded;
 };
+
+void PrintTo(const BandedCase& c, std::ostream* os) { *os << c.name; }
 
 class BandedTest : public ::testing::TestWithParam<BandedCase> {};
 
@@ -38,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BandedCase{"same x next row does not join",
                                  {{0, 0, 10, 20}, {10, 20, 20, 40}},
                                  {{0, 0, 10, 20}, {10, 20, 20, 40}}}),
-    [](const auto& info) { return std::to_string(info.index); });
+    caseName<BandedCase>);
 
 TEST(CellFillsTest, RemembersOneOpaqueColourPerCell) {
   toolkit::CellFills fills;

@@ -1,6 +1,9 @@
 // Where a grid's cells lie, and which cell a point names.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "case_name.h"
 #include "toolkit/core/grid.h"
 
 namespace {
@@ -33,6 +36,8 @@ struct CellAtCase {
   Point cell;
 };
 
+void PrintTo(const CellAtCase& c, std::ostream* os) { *os << c.name; }
+
 class CellAtTest : public ::testing::TestWithParam<CellAtCase> {};
 
 TEST_P(CellAtTest, NamesTheCellUnderThePointClampedToTheGrid) {
@@ -52,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Points, CellAtTest,
                              CellAtCase{"left of the grid", {-1, 45}, {0, 2}},
                              CellAtCase{"above the grid", {55, -30}, {5, 0}},
                              CellAtCase{"left of a column near zero", {-9, -19}, {0, 0}}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         caseName<CellAtCase>);
 
 TEST(GridGeometryTest, RepaintTouchesTheCellsItOverlaps) {
   EXPECT_EQ(kGrid.cellsTouching({0, 0, 805, 484}), (CellRange{0, 0, 79, 23}));

@@ -29,20 +29,20 @@ class RecordingHost : public GridInput::Host {
   bool canSelect = true;
 
   bool notifySelectCell(int col, int row) override {
-    calls.push_back("select " + std::to_string(col) + "," + std::to_string(row));
+    calls.emplace_back("select " + std::to_string(col) + "," + std::to_string(row));
     return canSelect;
   }
   void invalidateCells(const Rect& r) override {
-    calls.push_back("cells " + std::to_string(r.left / kColWidth) + "," +
-                    std::to_string(r.top / kRowHeight) + "-" +
-                    std::to_string((r.right - 1) / kColWidth) + "," +
-                    std::to_string((r.bottom - 1) / kRowHeight));
+    calls.emplace_back("cells " + std::to_string(r.left / kColWidth) + "," +
+                       std::to_string(r.top / kRowHeight) + "-" +
+                       std::to_string((r.right - 1) / kColWidth) + "," +
+                       std::to_string((r.bottom - 1) / kRowHeight));
     EXPECT_EQ(r.left % kColWidth + r.top % kRowHeight + r.right % kColWidth + r.bottom % kRowHeight,
               0)
         << "a repaint takes whole cells";
   }
-  void invalidateGrid() override { calls.push_back("grid"); }
-  void takeFocus() override { calls.push_back("focus"); }
+  void invalidateGrid() override { calls.emplace_back("grid"); }
+  void takeFocus() override { calls.emplace_back("focus"); }
 };
 
 enum class Act { Press, Move, Release, Key, Wheel, Focus };

@@ -100,11 +100,14 @@ class GridInput {
     // Gives the grid the keyboard focus, if it does not have it.
     virtual void takeFocus() = 0;
 
+    virtual ~Host() = default;
+
    protected:
     Host() = default;
     Host(const Host&) = default;
+    Host(Host&&) = default;
     Host& operator=(const Host&) = default;
-    ~Host() = default;
+    Host& operator=(Host&&) = default;
   };
 
   explicit GridInput(Host& host) : m_host(host) {}
