@@ -1,21 +1,47 @@
 #!/usr/bin/env bash
-# Installs, through apt-get, every Debian package that building, testing and
-# benchmarking vorla need. Installs only what is missing; needs root (or sudo)
-# and the network only when something is missing.
+# Installs, through apt-get, the Debian packages that vorla needs. Installs
+# only what is missing; needs root (or sudo) and the network only when
+# something is missing.
+#
+#   setup.sh run    what building and running the Linux program needs
+#   setup.sh test   that and what the tests, the benchmarks, CI and the
+#                   Windows cross build need (the default)
 set -euo pipefail
 
-packages=(
+group=${1:-test}
+
+run_packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-wayland libgl-dev libxkbcommon-dev
-  libwayland-dev
+  libwayland-dev libxcb1-dev fonts-dejavu-core
+)
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev librapidcheck-dev
   clang clang-tidy clang-format
-  xvfb xdotool x11-utils x11-apps imagemagick libx11-dev libxtst-dev libxcb1-dev
-  fonts-dejavu-core xauth procps
+  xvfb xdotool x11-utils x11-apps imagemagick libx11-dev libxtst-dev
+  xauth procps
   x11-xserver-utils x11-xkb-utils openbox weston xwayland
   desktop-file-utils appstream appstream-compose llvm
   dpkg-dev file lintian
+  # The Windows cross build: mingw-w64 with the posix thread model, and
+  # GoogleTest's sources to build it with.
+  g++-mingw-w64-i686-posix binutils-mingw-w64-i686
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  googletest
+  # Its tests run under 64-bit Wine. 32-bit Wine (wine32:i386) is not
+  # installed: its loader is a 32-bit Linux program, which kernels without
+  # ia32 emulation, such as those of this project's machines, cannot start.
+  wine wine64
 )
+
+case "$group" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 [run|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

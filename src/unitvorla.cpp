@@ -4,6 +4,10 @@
 #include <chrono>
 #include <cstddef>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace unitvorla {
 
 Raum A;
@@ -64,9 +68,11 @@ void AbbauY(Zahl Y) {
 namespace {
 
 // Cell [x, y] of R: the same cell as R(x, y), but with the indices widened
-// to 64 bits before the 1-based correction, so that the compiler folds the
-// correction into the address instead of redoing it in 32 bits for each of
-// the ten accesses per cell (nine reads in Neu, one write in Spiel).
+// to the width of an address before the 1-based correction, so that on a
+// 64-bit target the compiler folds the correction into the address instead
+// of redoing it in 32 bits for each of the ten accesses per cell (nine reads
+// in Neu, one write in Spiel). On a 32-bit target the widening changes
+// nothing.
 inline bool Zelle(const Raum& R, std::ptrdiff_t x, std::ptrdiff_t y) {
   return (R.Zellen.data() + (x - 1))->data()[y - 1];
 }
@@ -127,9 +133,14 @@ std::mt19937& Zufallsgenerator() {
 }
 
 std::uint32_t Systemtakt() {
+#ifdef _WIN32
+  // Windows' millisecond tick count since the system started.
+  return GetTickCount();
+#else
   const auto seit = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<std::uint32_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(seit).count());
+#endif
 }
 
 void Zufall(Raum& Von) {

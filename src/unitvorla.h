@@ -85,7 +85,8 @@ std::mt19937& Zufallsgenerator();
 using Taktgeber = std::uint32_t (*)();
 extern Taktgeber Millisekunden;
 
-// The steady clock's milliseconds, truncated to 32 bits: the default
+// The system's millisecond tick count (on Windows GetTickCount, elsewhere
+// the steady clock's milliseconds), truncated to 32 bits: the default
 // Millisekunden.
 std::uint32_t Systemtakt();
 

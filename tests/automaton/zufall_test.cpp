@@ -5,6 +5,10 @@
 
 #include "automaton_test_support.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace automaton_test {
 namespace {
 
@@ -77,6 +81,16 @@ TEST_F(ZufallTest, DifferentTicksGiveDifferentFields) {
   unitvorla::Zufall(A);
   EXPECT_NE(fieldOf(A), fieldOf(at_1000));
 }
+
+#ifdef _WIN32
+// On Windows the seed is the system's tick count, not another clock.
+TEST(Systemtakt, IsWindowsTickCount) {
+  const DWORD before = GetTickCount();
+  const std::uint32_t tick = unitvorla::Systemtakt();
+  const DWORD after = GetTickCount();
+  EXPECT_LE(tick - before, after - before) << "tick " << tick << ", tick count " << before;
+}
+#endif
 
 }  // namespace
 }  // namespace automaton_test

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <new>
 
+#ifdef _WIN32
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Enough for a window's event processing, not only for the automaton.
@@ -52,7 +56,13 @@ void* Allocate(std::size_t size) {
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
   const auto a = static_cast<std::size_t>(alignment);
   const std::size_t rounded = (size == 0 ? a : (size + a - 1) / a * a);
+#ifdef _WIN32
+  // Windows' C run time has no aligned_alloc; its aligned blocks come from
+  // _aligned_malloc and must go back through _aligned_free.
+  void* p = _aligned_malloc(rounded, a);
+#else
   void* p = std::aligned_alloc(a, rounded);  // NOLINT(cppcoreguidelines-no-malloc)
+#endif
   if (p == nullptr) throw std::bad_alloc();
   NoteAllocation(p, size);
   return p;
@@ -61,6 +71,15 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 void Release(void* p) noexcept {
   NoteRelease(p);
   std::free(p);  // NOLINT(cppcoreguidelines-no-malloc)
+}
+
+void ReleaseAligned(void* p) noexcept {
+#ifdef _WIN32
+  NoteRelease(p);
+  _aligned_free(p);
+#else
+  Release(p);
+#endif
 }
 
 }  // namespace
@@ -136,19 +155,19 @@ void operator delete(void* p, std::size_t /*size*/) noexcept { Release(p); }
 void operator delete[](void* p, std::size_t /*size*/) noexcept { Release(p); }
 void operator delete(void* p, const std::nothrow_t& /*tag*/) noexcept { Release(p); }
 void operator delete[](void* p, const std::nothrow_t& /*tag*/) noexcept { Release(p); }
-void operator delete(void* p, std::align_val_t /*alignment*/) noexcept { Release(p); }
-void operator delete[](void* p, std::align_val_t /*alignment*/) noexcept { Release(p); }
+void operator delete(void* p, std::align_val_t /*alignment*/) noexcept { ReleaseAligned(p); }
+void operator delete[](void* p, std::align_val_t /*alignment*/) noexcept { ReleaseAligned(p); }
 void operator delete(void* p, std::size_t /*size*/, std::align_val_t /*alignment*/) noexcept {
-  Release(p);
+  ReleaseAligned(p);
 }
 void operator delete[](void* p, std::size_t /*size*/, std::align_val_t /*alignment*/) noexcept {
-  Release(p);
+  ReleaseAligned(p);
 }
 void operator delete(void* p, std::align_val_t /*alignment*/,
                      const std::nothrow_t& /*tag*/) noexcept {
-  Release(p);
+  ReleaseAligned(p);
 }
 void operator delete[](void* p, std::align_val_t /*alignment*/,
                        const std::nothrow_t& /*tag*/) noexcept {
-  Release(p);
+  ReleaseAligned(p);
 }

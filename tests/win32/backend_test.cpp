@@ -1,0 +1,309 @@
+// The Win32 backend's own work, in hidden windows driven by messages: what
+// reaches the handlers and how often, the timer's periods, the tab order,
+// the frame, and which part of the grid goes to the screen.
+#include <windows.h>
+// commctrl.h needs windows.h before it.
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "classicbutton.h"
+#include "dialogform.h"
+#include "drawgrid.h"
+#include "intervaltimer.h"
+#include "panel.h"
+
+namespace {
+
+constexpr std::array<const char*, 3> kCaptions{"&N\u00e4chster", "Sto&pp", "&leer"};
+
+// A form like the program's: a panel with three buttons, a grid of 8 x 4
+// cells of 10 x 20 pixels, a timer; every handler counted.
+class TestForm : public DialogForm {
+ public:
+  TestForm() {
+    setClientSize({400, 200});
+    setFormPosition({50, 60});
+    // The grid first, so that only setTabOrder puts it after the buttons.
+    grid = new DrawGrid(this);
+    setBounds(grid, toolkit::Rect::withSize(0, 0, 89, 88));  // client 85 x 84
+    grid->setColCount(8);
+    grid->setRowCount(4);
+    grid->setDefaultColWidth(10);
+    grid->setDefaultRowHeight(20);
+    grid->setOnDrawCell([this](int col, int row, const toolkit::Rect& rect, toolkit::DrawState) {
+      ++paintedCells;
+      grid->canvas()->setBrushColor(living.at(static_cast<std::size_t>(row * 8 + col))
+                                        ? toolkit::Color{0x000000}
+                                        : toolkit::Color{0xFFFFFF});
+      grid->canvas()->fillRect(rect);
+    });
+    grid->setOnSelectCell([this](int col, int row, bool&) { selected.push_back({col, row}); });
+    panel = new Panel(this);
+    setBounds(panel, toolkit::Rect::withSize(0, 150, 400, 50));
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      buttons.at(i) = new ClassicButton(panel);
+      setBounds(buttons.at(i), toolkit::Rect::withSize(8 + 100 * static_cast<int>(i), 6, 89, 33));
+      buttons.at(i)->setCaption(kCaptions.at(i));
+      buttons.at(i)->setOnClick([this, i] {
+        ++clicks.at(i);
+        focusAtClick.push_back(GetFocus());
+      });
+    }
+    const std::array<Control*, 4> order{buttons[0], buttons[1], buttons[2], grid};
+    setTabOrder(order);
+    setCaption("vorla test");
+    timer = new IntervalTimer(40, this);
+    timer->setOnTimer([this] { ++ticks; });
+    setOnClose([this](CloseAction& action) {
+      ++closes;
+      timer->setEnabled(false);
+      EXPECT_EQ(action, toolkit::caFree);
+    });
+    created();
+  }
+
+  Panel* panel = nullptr;
+  std::array<ClassicButton*, 3> buttons{};
+  DrawGrid* grid = nullptr;
+  IntervalTimer* timer = nullptr;
+  std::array<int, 3> clicks{};
+  std::array<bool, 32> living{};
+  std::vector<toolkit::Point> selected;
+  std::vector<HWND> focusAtClick;
+  int paintedCells = 0;
+  int ticks = 0;
+  int closes = 0;
+};
+
+// Handles what is queued now, and what comes within ms milliseconds.
+void pumpFor(DWORD ms) {
+  const DWORD start = GetTickCount();
+  MSG msg;
+  do {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  } while (GetTickCount() - start < ms);
+}
+
+TEST(Win32Form, FrameIsAFixedDialogFrameWithMoveAndCloseOnly) {
+  TestForm form;
+  RECT client;
+  GetClientRect(form.handle(), &client);
+  EXPECT_EQ(client.right, 400);
+  EXPECT_EQ(client.bottom, 200);
+  RECT frame;
+  GetWindowRect(form.handle(), &frame);
+  EXPECT_EQ(frame.left, 50);
+  EXPECT_EQ(frame.top, 60);
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(form.handle(), GWL_STYLE));
+  EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), static_cast<DWORD>(WS_CAPTION | WS_SYSMENU));
+  EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0U);
+  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(form.handle(), GWL_EXSTYLE));
+  EXPECT_NE(exStyle & WS_EX_DLGMODALFRAME, 0U);
+
+  HMENU menu = GetSystemMenu(form.handle(), FALSE);
+  std::vector<UINT> items;  // 0 for a separator
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) items.push_back(GetMenuItemID(menu, i));
+  EXPECT_EQ(items, (std::vector<UINT>{SC_MOVE, 0, SC_CLOSE}));
+
+  // The grid's sunken 2-pixel edge lies outside its client area.
+  GetClientRect(form.grid->handle(), &client);
+  EXPECT_EQ(client.right, 85);
+  EXPECT_EQ(client.bottom, 84);
+}
+
+TEST(Win32Form, TabRunsThroughTheButtonsThenTheGridAndWraps) {
+  TestForm form;
+  const std::array<HWND, 5> expected{form.buttons[1]->handle(), form.buttons[2]->handle(),
+                                     form.grid->handle(), form.buttons[0]->handle(),
+                                     form.buttons[1]->handle()};
+  HWND at = form.buttons[0]->handle();
+  for (HWND next : expected) {
+    at = GetNextDlgTabItem(form.handle(), at, FALSE);
+    EXPECT_EQ(at, next);
+  }
+  EXPECT_EQ(GetNextDlgTabItem(form.handle(), form.buttons[0]->handle(), TRUE), form.grid->handle());
+}
+
+TEST(Win32Form, ShowFocusesTheFirstButton) {
+  TestForm form;
+  form.show();
+  EXPECT_EQ(GetFocus(), form.buttons[0]->handle());
+}
+
+TEST(Win32Form, ClickReachesItsHandlerOnce) {
+  TestForm form;
+  SendMessageW(form.buttons[1]->handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(form.clicks, (std::array<int, 3>{0, 1, 0}));
+}
+
+// The accelerators from any focus, the grid's included, in either case,
+// with and without Alt; letters that are no accelerator click nothing.
+TEST(Win32Form, LettersClickTheirButtonsFromAnyFocus) {
+  TestForm form;
+  form.show();
+  const HWND grid = form.grid->handle();
+  SetFocus(grid);
+  PostMessageW(grid, WM_CHAR, 'p', 0);
+  PostMessageW(form.grid->handle(), WM_CHAR, 'L', 0);
+  PostMessageW(form.grid->handle(), WM_SYSCHAR, 'n', 0);
+  PostMessageW(form.buttons[0]->handle(), WM_CHAR, 0x00E4, 0);  // the letter after N: not one
+  PostMessageW(form.buttons[0]->handle(), WM_CHAR, 'x', 0);
+  PostMessageW(form.handle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(runMessageLoop(form), 0);
+  EXPECT_EQ(form.clicks, (std::array<int, 3>{1, 1, 1}));
+  EXPECT_TRUE(form.selected.empty()) << "the grid took a letter";
+  // A button clicked by its letter does not take the focus.
+  EXPECT_EQ(form.focusAtClick, std::vector<HWND>(3, grid));
+}
+
+// Close runs the close handler once and ends the loop with status 0; what
+// was queued behind it reaches no handler.
+TEST(Win32Form, CloseRunsItsHandlerOnceAndNothingRunsAfterIt) {
+  TestForm form;
+  form.show();
+  PostMessageW(form.handle(), WM_CLOSE, 0, 0);
+  PostMessageW(form.buttons[0]->handle(), BM_CLICK, 0, 0);
+  PostMessageW(form.grid->handle(), WM_CHAR, 'p', 0);
+  PostMessageW(form.handle(), WM_CLOSE, 0, 0);
+  PostMessageW(form.handle(), WM_TIMER, 1, 0);
+  EXPECT_EQ(runMessageLoop(form), 0);
+  EXPECT_EQ(form.closes, 1);
+  EXPECT_EQ(form.clicks, (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ(form.ticks, 0);
+  EXPECT_TRUE(form.closed());
+  EXPECT_EQ(form.handle(), nullptr);
+}
+
+TEST(Win32Timer, TicksFromCreationEveryInterval) {
+  TestForm form;
+  pumpFor(400);
+  // 40 ms for 400 ms: ten periods; the loop and the host may lose some.
+  EXPECT_GE(form.ticks, 5);
+  EXPECT_LE(form.ticks, 11);
+}
+
+TEST(Win32Timer, DisabledTimerDeliversNoTickNotEvenOneThatWasDue) {
+  TestForm form;
+  Sleep(60);  // a tick is due now
+  form.timer->setEnabled(false);
+  pumpFor(150);
+  EXPECT_EQ(form.ticks, 0);
+}
+
+// A WM_TIMER of a period given up, still queued when the timer is enabled
+// again, is not the new period's tick.
+TEST(Win32Timer, TickOfAnEarlierPeriodIsDropped) {
+  TestForm form;
+  form.timer->setEnabled(false);
+  form.timer->setEnabled(true);
+  SendMessageW(form.handle(), WM_TIMER, 1, 0);  // the first period's timer id
+  EXPECT_EQ(form.ticks, 0);
+  pumpFor(100);
+  EXPECT_GE(form.ticks, 1) << "the new period ticks";
+}
+
+TEST(Win32Timer, EnablingAnEnabledTimerKeepsItsPeriod) {
+  TestForm form;
+  // Enabling every 10 ms would hold back every tick if it restarted the
+  // period.
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < 300) {
+    form.timer->setEnabled(true);
+    pumpFor(10);
+  }
+  EXPECT_GE(form.ticks, 3);
+}
+
+TEST(Win32Grid, RepaintNowPaintsEveryCellOnce) {
+  TestForm form;
+  form.paintedCells = 0;
+  form.grid->repaintNow();
+  EXPECT_EQ(form.paintedCells, 32);
+}
+
+// Notes the update rectangle of every WM_PAINT in the vector at data.
+LRESULT CALLBACK NotePaints(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                            DWORD_PTR data) {
+  if (message == WM_PAINT) {
+    RECT update{};
+    GetUpdateRect(hwnd, &update, FALSE);
+    reinterpret_cast<std::vector<RECT>*>(data)->push_back(
+        update);  // NOLINT(performance-no-int-to-ptr)
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+// Only the insides of the cells whose colour changed are invalidated; the
+// repaint is done before repaintNow returns.
+TEST(Win32Grid, RepaintNowSendsOnlyTheChangedCells) {
+  TestForm form;
+  form.show();
+  form.grid->repaintNow();
+  pumpFor(0);
+
+  std::vector<RECT> paints;
+  SetWindowSubclass(form.grid->handle(), &NotePaints, 1, reinterpret_cast<DWORD_PTR>(&paints));
+
+  form.grid->repaintNow();
+  EXPECT_TRUE(paints.empty()) << "nothing changed, nothing sent";
+
+  form.living.at(2 * 8 + 3) = true;  // cell (3, 2)
+  form.grid->repaintNow();
+  ASSERT_EQ(paints.size(), 1U);
+  const RECT inside{30, 40, 39, 59};
+  EXPECT_TRUE(EqualRect(&paints[0], &inside) != FALSE)
+      << paints[0].left << "," << paints[0].top << "," << paints[0].right << ","
+      << paints[0].bottom;
+  RECT pending{};
+  EXPECT_FALSE(GetUpdateRect(form.grid->handle(), &pending, FALSE)) << "left for later";
+  RemoveWindowSubclass(form.grid->handle(), &NotePaints, 1);
+}
+
+// A left click on a cell names it once; a key names the neighbour twice;
+// both through the core's state machine, in client coordinates.
+TEST(Win32Grid, ClickAndArrowKeyNotifyTheirCells) {
+  TestForm form;
+  form.show();
+  SendMessageW(form.grid->handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(35, 45));
+  EXPECT_EQ(GetFocus(), form.grid->handle()) << "a click focuses the grid";
+  SendMessageW(form.grid->handle(), WM_LBUTTONUP, 0, MAKELPARAM(35, 45));
+  SendMessageW(form.grid->handle(), WM_KEYDOWN, VK_RIGHT, 0);
+  // Right of the last column counts as the last column.
+  SendMessageW(form.grid->handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(83, 5));
+  SendMessageW(form.grid->handle(), WM_LBUTTONUP, 0, MAKELPARAM(83, 5));
+  EXPECT_EQ(form.selected, (std::vector<toolkit::Point>{{3, 2}, {4, 2}, {4, 2}, {7, 0}}));
+}
+
+// Enter clicks the focused button when it is released, through the message
+// loop and its dialog manager; the arrows move the focus along the buttons,
+// wrapping around.
+TEST(Win32Button, EnterClicksOnRelease) {
+  TestForm form;
+  form.show();
+  PostMessageW(form.buttons[0]->handle(), WM_KEYDOWN, VK_RETURN, 0);
+  PostMessageW(form.buttons[0]->handle(), WM_KEYUP, VK_RETURN, 0);
+  PostMessageW(form.handle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(runMessageLoop(form), 0);
+  EXPECT_EQ(form.clicks, (std::array<int, 3>{1, 0, 0}));
+}
+
+TEST(Win32Button, EnterDoesNotClickOnThePressAndArrowsMoveTheFocus) {
+  TestForm form;
+  form.show();
+  SendMessageW(form.buttons[0]->handle(), WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(form.clicks[0], 0);
+  SendMessageW(form.buttons[0]->handle(), WM_KEYDOWN, VK_LEFT, 0);
+  EXPECT_EQ(GetFocus(), form.buttons[2]->handle());
+  SendMessageW(form.buttons[2]->handle(), WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(GetFocus(), form.buttons[0]->handle());
+}
+
+}  // namespace

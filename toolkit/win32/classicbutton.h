@@ -1,0 +1,37 @@
+#ifndef VORLA_TOOLKIT_WIN32_CLASSICBUTTON_H
+#define VORLA_TOOLKIT_WIN32_CLASSICBUTTON_H
+
+#include <functional>
+#include <string>
+
+#include "control.h"
+#include "toolkit/core/buttons.h"
+
+// A native push button (BUTTON, BS_PUSHBUTTON) in the default GUI font.
+// Enter and the arrow keys follow toolkit::ButtonKeys; Space is the
+// button's own; a click runs the click handler once.
+class ClassicButton : public Control {
+ public:
+  explicit ClassicButton(Control* parent);
+
+  void setCaption(const char* caption);
+  const std::string& caption() const { return m_caption; }
+  void setOnClick(std::function<void()> handler) { m_onClick = std::move(handler); }
+  // A click, as by the mouse: the click handler, unless the form has closed.
+  void click();
+
+ protected:
+  void notified(WORD code) override;
+
+ private:
+  static LRESULT CALLBACK subclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR id, DWORD_PTR self);
+  LRESULT keyMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void act(toolkit::ButtonAction action);
+
+  std::string m_caption;
+  std::function<void()> m_onClick;
+  toolkit::ButtonKeys m_keys;
+};
+
+#endif  // VORLA_TOOLKIT_WIN32_CLASSICBUTTON_H

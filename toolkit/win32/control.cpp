@@ -1,0 +1,142 @@
+#include "control.h"
+
+#include <windowsx.h>
+
+#include "dialogform.h"
+
+Component::Component(Component* owner) {
+  if (owner != nullptr) owner->m_owned.emplace_back(this);
+}
+
+Control::Control(Control* parent) : Component(parent), m_parent(parent) {}
+
+Control::~Control() {
+  // A form's windows are gone once it has closed; a child's go with it.
+  if (m_hwnd != nullptr) {
+    SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
+    DestroyWindow(m_hwnd);
+  }
+}
+
+DialogForm* Control::form() const {
+  const Control* c = this;
+  while (c->m_parent != nullptr) c = c->m_parent;
+  return static_cast<DialogForm*>(const_cast<Control*>(c));
+}
+
+Control* Control::fromHandle(HWND hwnd) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the window's own pointer back
+  return reinterpret_cast<Control*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+void Control::createWindow(DWORD exStyle, const wchar_t* windowClass, DWORD style) {
+  HWND parentWindow = m_parent != nullptr ? m_parent->m_hwnd : nullptr;
+  if (parentWindow != nullptr) style |= WS_CHILD;
+  m_hwnd = CreateWindowExW(exStyle, windowClass, L"", style, 0, 0, 0, 0, parentWindow, nullptr,
+                           GetModuleHandleW(nullptr), this);
+  SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+LRESULT CALLBACK Control::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Control* control = nullptr;
+  if (message == WM_NCCREATE) {
+    // Known from here on, before CreateWindowExW returns.
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    control = static_cast<Control*>(create->lpCreateParams);
+    control->m_hwnd = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+  } else {
+    control = fromHandle(hwnd);
+  }
+  if (control == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  const LRESULT result = control->handleMessage(message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    control->m_hwnd = nullptr;
+  }
+  return result;
+}
+
+LRESULT Control::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      // A button's click reaches the window it lies on.
+      if (lParam != 0) {
+        if (Control* control = fromHandle(reinterpret_cast<HWND>(lParam))) {
+          control->notified(HIWORD(wParam));
+          return 0;
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(m_hwnd, message, wParam, lParam);
+}
+
+const wchar_t* Control::registerClass(const wchar_t* name, HBRUSH background, HICON icon) {
+  WNDCLASSEXW windowClass{};
+  if (GetClassInfoExW(GetModuleHandleW(nullptr), name, &windowClass) != 0) return name;
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = &Control::windowProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = background;
+  windowClass.hIcon = icon;
+  windowClass.lpszClassName = name;
+  RegisterClassExW(&windowClass);
+  return name;
+}
+
+void setName(Component* component, const char* name) { component->m_name = name; }
+
+void setBounds(Control* control, const toolkit::Rect& bounds) {
+  MoveWindow(control->handle(), bounds.left, bounds.top, bounds.width(), bounds.height(), TRUE);
+}
+
+std::wstring toWide(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int size = static_cast<int>(utf8.size());
+  std::wstring wide(
+      static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
+      L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
+  return wide;
+}
+
+RECT toRECT(const toolkit::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+toolkit::Key toKey(WPARAM virtualKey) {
+  using toolkit::Key;
+  switch (virtualKey) {
+    case VK_LEFT:
+      return Key::Left;
+    case VK_RIGHT:
+      return Key::Right;
+    case VK_UP:
+      return Key::Up;
+    case VK_DOWN:
+      return Key::Down;
+    case VK_PRIOR:
+      return Key::PageUp;
+    case VK_NEXT:
+      return Key::PageDown;
+    case VK_HOME:
+      return Key::Home;
+    case VK_END:
+      return Key::End;
+    case VK_RETURN:
+      return Key::Enter;
+    case VK_SPACE:
+      return Key::Space;
+    default:
+      return Key::Other;
+  }
+}
+
+toolkit::Modifiers heldModifiers() {
+  const auto held = [](int key) { return GetKeyState(key) < 0; };
+  return {held(VK_SHIFT), held(VK_CONTROL), held(VK_MENU), held(VK_LWIN) || held(VK_RWIN)};
+}
+
+toolkit::Point pointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }

@@ -1,0 +1,88 @@
+#ifndef VORLA_TOOLKIT_WIN32_CONTROL_H
+#define VORLA_TOOLKIT_WIN32_CONTROL_H
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/core/geometry.h"
+#include "toolkit/core/input.h"
+
+// What a form owns: its controls and its timers. Owned by the component it
+// was created with, which deletes it.
+class Component {
+ public:
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  Component(Component&&) = delete;
+  Component& operator=(Component&&) = delete;
+
+  const std::string& name() const { return m_name; }
+
+ protected:
+  explicit Component(Component* owner);
+  // Deletes what this component owns now, for an owner whose members the
+  // owned ones still use while they go.
+  void destroyOwned() { m_owned.clear(); }
+
+ private:
+  friend void setName(Component* component, const char* name);
+  std::string m_name;
+  std::vector<std::unique_ptr<Component>> m_owned;
+};
+
+class DialogForm;
+
+// A component with a window of its own, a child of its parent's window.
+class Control : public Component {
+ public:
+  ~Control() override;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+  Control(Control&&) = delete;
+  Control& operator=(Control&&) = delete;
+
+  HWND handle() const { return m_hwnd; }
+  Control* parent() const { return m_parent; }
+  // The form this control lies on (itself for a form).
+  DialogForm* form() const;
+  // The control whose window is hwnd, if it is one of ours.
+  static Control* fromHandle(HWND hwnd);
+
+ protected:
+  explicit Control(Control* parent);
+  // Creates the window; a control calls it once in its constructor.
+  void createWindow(DWORD exStyle, const wchar_t* windowClass, DWORD style);
+  // Window procedures of our own classes: the message goes to the
+  // control's handleMessage once the window knows its control.
+  static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  virtual LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // A notification code (BN_CLICKED, ...) this control sent its parent.
+  virtual void notified(WORD /*code*/) {}
+  // Registers a window class of ours once; returns its name.
+  static const wchar_t* registerClass(const wchar_t* name, HBRUSH background, HICON icon);
+
+ private:
+  friend class DialogForm;
+  Control* m_parent;
+  HWND m_hwnd = nullptr;
+};
+
+void setName(Component* component, const char* name);
+// Places control in its parent's client area.
+void setBounds(Control* control, const toolkit::Rect& bounds);
+
+// UTF-8 to the UTF-16 of the W functions.
+std::wstring toWide(std::string_view utf8);
+RECT toRECT(const toolkit::Rect& r);
+toolkit::Key toKey(WPARAM virtualKey);
+// The modifiers held now, for the message being handled.
+toolkit::Modifiers heldModifiers();
+// A mouse message's point, in the client coordinates of its window.
+toolkit::Point pointOf(LPARAM lParam);
+
+#endif  // VORLA_TOOLKIT_WIN32_CONTROL_H

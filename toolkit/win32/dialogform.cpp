@@ -1,0 +1,219 @@
+#include "dialogform.h"
+
+#include <algorithm>
+
+#include "classicbutton.h"
+#include "intervaltimer.h"
+
+namespace {
+
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+
+// The control whose window is hwnd or holds it, on form.
+bool isOnForm(HWND hwnd, const DialogForm& form) {
+  return hwnd == form.handle() || IsChild(form.handle(), hwnd) != FALSE;
+}
+
+}  // namespace
+
+DialogForm::DialogForm() : Control(nullptr) {
+  createWindow(kExStyle,
+               registerClass(L"VorlaDialogForm", GetSysColorBrush(COLOR_BTNFACE), nullptr), kStyle);
+  // A dialog's system menu: Move and Close, nothing that sizes the window
+  // (nor what else a host adds, such as Wine's About item), with one
+  // separator between them.
+  HMENU menu = GetSystemMenu(handle(), FALSE);
+  bool separatorBelow = true;  // none at the end
+  for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i) {
+    const UINT id = GetMenuItemID(menu, i);
+    const bool separator = id == 0;
+    if ((separator && separatorBelow) || (!separator && id != SC_MOVE && id != SC_CLOSE)) {
+      DeleteMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
+      continue;
+    }
+    separatorBelow = separator;
+  }
+  if (GetMenuItemCount(menu) > 0 && GetMenuItemID(menu, 0) == 0) DeleteMenu(menu, 0, MF_BYPOSITION);
+}
+
+DialogForm::~DialogForm() {
+  // The timers take themselves off m_timers.
+  destroyOwned();
+  if (m_bigIcon != nullptr) DestroyIcon(m_bigIcon);
+  if (m_smallIcon != nullptr) DestroyIcon(m_smallIcon);
+}
+
+void DialogForm::setCaption(const char* caption) {
+  SetWindowTextW(handle(), toWide(caption).c_str());
+}
+
+void DialogForm::setFormPosition(toolkit::Point framePosition) {
+  m_position = framePosition;
+  place();
+}
+
+void DialogForm::setClientSize(toolkit::Size size) {
+  m_clientSize = size;
+  place();
+}
+
+void DialogForm::place() {
+  RECT frame{0, 0, m_clientSize.width, m_clientSize.height};
+  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+  SetWindowPos(handle(), nullptr, m_position.x, m_position.y, frame.right - frame.left,
+               frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void DialogForm::setIcon(const char* /*name*/) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  const auto load = [instance](int metricX, int metricY) {
+    return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                         GetSystemMetrics(metricX), GetSystemMetrics(metricY), 0));
+  };
+  m_bigIcon = load(SM_CXICON, SM_CYICON);
+  m_smallIcon = load(SM_CXSMICON, SM_CYSMICON);
+  SendMessageW(handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_bigIcon));
+  SendMessageW(handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
+}
+
+void DialogForm::setTabOrder(std::span<Control* const> controls) {
+  m_tabOrder.assign(controls.begin(), controls.end());
+  // The dialog manager tabs through child windows in their z-order,
+  // descending into those with WS_EX_CONTROLPARENT (the panel): each
+  // control goes behind those before it among its siblings, and each child
+  // of the form that holds controls goes where its first control comes.
+  constexpr UINT kZOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+  std::vector<Control*> placed;
+  for (Control* control : controls) {
+    SetWindowPos(control->handle(), HWND_BOTTOM, 0, 0, 0, 0, kZOrderOnly);
+    Control* top = control;
+    while (top->parent() != this) top = top->parent();
+    if (std::find(placed.begin(), placed.end(), top) != placed.end()) continue;
+    placed.push_back(top);
+    SetWindowPos(top->handle(), HWND_BOTTOM, 0, 0, 0, 0, kZOrderOnly);
+  }
+}
+
+void DialogForm::created() {
+  if (m_onCreate) m_onCreate();
+}
+
+void DialogForm::show() {
+  ShowWindow(handle(), SW_SHOWNORMAL);
+  SetForegroundWindow(handle());
+  for (Control* control : m_tabOrder) {
+    if (IsWindowEnabled(control->handle()) != FALSE &&
+        IsWindowVisible(control->handle()) != FALSE) {
+      SetFocus(control->handle());
+      break;
+    }
+  }
+  UpdateWindow(handle());
+}
+
+bool DialogForm::clickMnemonic(char32_t typed, toolkit::Modifiers modifiers) {
+  if (m_closed) return false;
+  for (Control* control : m_tabOrder) {
+    auto* button = dynamic_cast<ClassicButton*>(control);
+    if (button == nullptr || IsWindowEnabled(button->handle()) == FALSE ||
+        IsWindowVisible(button->handle()) == FALSE)
+      continue;
+    if (toolkit::clicksMnemonic(button->caption(), typed, modifiers)) {
+      button->click();
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<ClassicButton*> DialogForm::buttonsBeside(const ClassicButton* button) const {
+  std::vector<ClassicButton*> siblings;
+  for (Control* control : m_tabOrder) {
+    auto* b = dynamic_cast<ClassicButton*>(control);
+    if (b != nullptr && b->parent() == button->parent()) siblings.push_back(b);
+  }
+  return siblings;
+}
+
+UINT_PTR DialogForm::addTimer(IntervalTimer* timer) {
+  const UINT_PTR id = m_nextTimerId++;
+  m_timers.push_back({id, timer});
+  return id;
+}
+
+void DialogForm::removeTimer(UINT_PTR id) {
+  std::erase_if(m_timers, [id](const Timer& t) { return t.id == id; });
+}
+
+LRESULT DialogForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_TIMER:
+      for (const Timer& t : m_timers) {
+        if (t.id == wParam) {
+          // A tick of a timer id that has been given up is stale: dropped.
+          if (!m_closed) t.timer->tick(wParam);
+          break;
+        }
+      }
+      return 0;
+    case WM_COMMAND:
+      // IDOK and IDCANCEL, which the dialog manager sends for Enter and
+      // Escape outside a button, do nothing here.
+      if (lParam == 0) return 0;
+      break;
+    case WM_ACTIVATE:
+      // Give the focus back to where it was when the window was left.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(handle(), focus) != FALSE) m_lastFocus = focus;
+      } else if (m_lastFocus != nullptr && IsWindow(m_lastFocus) != FALSE) {
+        SetFocus(m_lastFocus);
+        return 0;
+      }
+      break;
+    case WM_CLOSE: {
+      if (m_closed) return 0;
+      CloseAction action = toolkit::caFree;
+      if (m_onClose) m_onClose(action);
+      if (action == toolkit::caNone) return 0;
+      if (action == toolkit::caMinimize) {
+        ShowWindow(handle(), SW_MINIMIZE);
+        return 0;
+      }
+      m_closed = true;
+      DestroyWindow(handle());
+      return 0;
+    }
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return Control::handleMessage(message, wParam, lParam);
+}
+
+int runMessageLoop(DialogForm& form) {
+  MSG msg{};
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (!form.closed() && isOnForm(msg.hwnd, form)) {
+      // The accelerators, before the dialog manager and whatever has the
+      // focus: the grid takes no typed letter.
+      if ((msg.message == WM_CHAR || msg.message == WM_SYSCHAR) &&
+          form.clickMnemonic(static_cast<char32_t>(msg.wParam), heldModifiers()))
+        continue;
+      // The wheel turns the window under the pointer, focused or not.
+      if (msg.message == WM_MOUSEWHEEL) {
+        HWND under = WindowFromPoint(msg.pt);
+        if (under != nullptr && isOnForm(under, form)) msg.hwnd = under;
+        DispatchMessageW(&msg);
+        continue;
+      }
+      if (IsDialogMessageW(form.handle(), &msg) != FALSE) continue;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}

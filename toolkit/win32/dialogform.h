@@ -1,0 +1,84 @@
+#ifndef VORLA_TOOLKIT_WIN32_DIALOGFORM_H
+#define VORLA_TOOLKIT_WIN32_DIALOGFORM_H
+
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "control.h"
+#include "toolkit/core/form.h"
+
+class ClassicButton;
+class IntervalTimer;
+
+// A fixed-size top-level window with a dialog frame: a title bar with the
+// caption and a close button, no sizing border, no minimise or maximise
+// button, a system menu with Move and Close only. Its buttons' "&" letters
+// are accelerators (see runMessageLoop). The window exists, hidden, from
+// construction on; show() shows it.
+class DialogForm : public Control {
+ public:
+  using CloseAction = toolkit::CloseAction;
+
+  DialogForm();
+  ~DialogForm() override;
+  DialogForm(const DialogForm&) = delete;
+  DialogForm& operator=(const DialogForm&) = delete;
+  DialogForm(DialogForm&&) = delete;
+  DialogForm& operator=(DialogForm&&) = delete;
+
+  void setCaption(const char* caption);
+  void setFormPosition(toolkit::Point framePosition);
+  void setClientSize(toolkit::Size size);
+  // The executable's application icon (icon group 1, whatever the name).
+  void setIcon(const char* name);
+  void setTabOrder(std::span<Control* const> controls);
+  void setOnCreate(std::function<void()> handler) { m_onCreate = std::move(handler); }
+  void setOnClose(std::function<void(CloseAction&)> handler) { m_onClose = std::move(handler); }
+  // Runs the create handler; the subclass calls it last in its constructor.
+  void created();
+
+  // Shows and activates the window, the focus on the first control in tab
+  // order that takes it.
+  void show();
+  // Whether the form has closed: from then on no handler runs any more.
+  bool closed() const { return m_closed; }
+
+  // Clicks the first enabled, visible button whose accelerator the typed
+  // character is; returns whether one was clicked.
+  bool clickMnemonic(char32_t typed, toolkit::Modifiers modifiers);
+  // The buttons of the form in tab order (for the arrow keys).
+  std::vector<ClassicButton*> buttonsBeside(const ClassicButton* button) const;
+
+  // For the timers: a timer id of this window for timer, and back.
+  UINT_PTR addTimer(IntervalTimer* timer);
+  void removeTimer(UINT_PTR id);
+
+ protected:
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void place();
+
+  std::function<void()> m_onCreate;
+  std::function<void(CloseAction&)> m_onClose;
+  toolkit::Point m_position;
+  toolkit::Size m_clientSize;
+  std::vector<Control*> m_tabOrder;
+  HWND m_lastFocus = nullptr;
+  bool m_closed = false;
+  HICON m_bigIcon = nullptr;
+  HICON m_smallIcon = nullptr;
+  struct Timer {
+    UINT_PTR id;
+    IntervalTimer* timer;
+  };
+  std::vector<Timer> m_timers;
+  UINT_PTR m_nextTimerId = 1;
+};
+
+// Runs the message loop of the program's one form until it has closed;
+// returns the exit status that PostQuitMessage gave.
+int runMessageLoop(DialogForm& form);
+
+#endif  // VORLA_TOOLKIT_WIN32_DIALOGFORM_H
