@@ -142,7 +142,8 @@ TEST_F(ClockTest, AnimationStepsOncePerFortyMilliseconds) {
   // A lone glider comes back to where it started only after 960 generations
   // on this torus, so two pictures of it tell exactly how many ticks lie
   // between them. Bounds, not a timing: no run may step faster than one
-  // generation per 40 ms, and a run at half that pace is not this timer.
+  // generation per 40 ms, and one at two thirds of that pace or less is not
+  // this timer.
   constexpr int kIntervalMs = 40;
   session.key(XK_p);
   const Field glider = Field::withLiving({{10, 5}, {11, 6}, {9, 7}, {10, 7}, {11, 7}});
@@ -186,7 +187,7 @@ TEST_F(ClockTest, AnimationStepsOncePerFortyMilliseconds) {
   std::cout << steps << " generations in " << shortest << " to " << longest << " ms: one per "
             << shortest / steps << " to " << longest / steps << " ms\n";
   EXPECT_LE(steps, static_cast<int>(longest / kIntervalMs) + 2) << "faster than one per 40 ms";
-  EXPECT_GE(steps, static_cast<int>(shortest / (2 * kIntervalMs))) << "slower than one per 80 ms";
+  EXPECT_GE(steps, static_cast<int>(shortest / (1.5 * kIntervalMs))) << "slower than one per 60 ms";
 }
 
 TEST_F(ClockTest, AnimatedFieldShowsAgainWhenUncovered) {
