@@ -8,9 +8,14 @@
 //     timer does nothing), for vorla animating the empty field and for vorla
 //     animating a random soup ("&Zufall" pressed): each run on an X server
 //     of its own, the three in turn, three rounds; medians, and vorla's CPU
-//     as a multiple of the floor's and as time per tick above the floor's.
+//     as a multiple of the floor's and as time per tick above the floor's;
+//   - where the build names a 64-bit vorla.exe (VORLA_WINDOWS_PROGRAM): the
+//     same launch time for it under Wine, with the prefix made and no Wine
+//     process running, and its CPU animating a soup, with that of Wine's
+//     own processes (wineserver, explorer...) and of the X server, against
+//     the Linux program's with its X server, in the same rounds.
 //
-// Usage: vorla-measure [--rounds N] [path/to/vorla [path/to/vorla-floor]]
+// Usage: vorla-measure [--rounds N] [--no-wine] [path/to/vorla [path/to/vorla-floor]]
 //        (default: the programs built with it)
 #include <X11/keysym.h>
 #include <unistd.h>
@@ -56,6 +61,11 @@ constexpr double kTickMs = 40;  // the animation's timer interval, also the floo
 // A program to measure and how to tell that it is up and busy.
 struct Subject {
   QString program;
+  QStringList arguments;
+  // Where a program runs under Wine: the prefix, whose processes count as
+  // its own, and the command that ends them all.
+  QString winePrefix;
+  QStringList endWine;
   QString title;  // of its window
   // Whether the window's first picture is complete.
   std::function<bool(Desktop&, const ScreenLayout&)> painted;
@@ -94,6 +104,23 @@ std::optional<double> cpuSeconds(qint64 pid) {
   return seconds;
 }
 
+// The processes that run in the Wine prefix `prefix`: those with it in
+// their environment, as Wine passes it on to every process it starts.
+std::vector<qint64> processesInWinePrefix(const QString& prefix) {
+  std::vector<qint64> pids;
+  const QByteArray entry = "WINEPREFIX=" + prefix.toLocal8Bit();
+  const QDir proc(QStringLiteral("/proc"));
+  for (const QString& name : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    bool isPid = false;
+    const qint64 pid = name.toLongLong(&isPid);
+    if (!isPid) continue;
+    QFile environ(proc.filePath(name + QStringLiteral("/environ")));
+    if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(entry))
+      pids.push_back(pid);
+  }
+  return pids;
+}
+
 std::optional<long> residentKiB(qint64 pid) {
   QFile file(QStringLiteral("/proc/%1/status").arg(pid));
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -120,6 +147,7 @@ class Session {
   std::optional<double> launch(QString* error) {
     x11_test::LaunchRequest request;
     request.program = m_subject.program;
+    request.arguments = m_subject.arguments;
     request.environment = x11_test::bareSessionEnvironment(m_server.display());
     request.stderrPath = stderrPath();
     request.title = m_subject.title;
@@ -141,6 +169,9 @@ class Session {
   // starts the program's stderr file afresh, so it is kept here.
   void end() {
     m_program.stop();
+    if (!m_subject.endWine.isEmpty()) {
+      x11_test::runCommand(m_subject.endWine, QProcessEnvironment::systemEnvironment());
+    }
     keepStderr();
     x11_test::pollUntil(QDeadlineTimer(5000),
                         [&] { return !m_desktop.findViewableWindow(m_subject.title); });
@@ -184,6 +215,7 @@ struct CpuSample {
   long residentKiB = 0;   // kResidentAfter the launch
   double programCpu = 0;  // % of one core over kCpuWindow
   double serverCpu = 0;
+  double wineCpu = 0;  // Wine's own processes, for a program under Wine
 };
 
 // Launches the subject, reads its memory, sets off its work and measures
@@ -198,13 +230,26 @@ std::optional<CpuSample> sampleCpu(Session& session, QString* error) {
 
   session.subject().animate(session.desktop());
   std::this_thread::sleep_for(kSettle);
+  std::vector<qint64> wine;
+  if (!session.subject().winePrefix.isEmpty()) {
+    wine = processesInWinePrefix(session.subject().winePrefix);
+    std::erase(wine, pid);
+  }
+  // Wine's processes that end during the window count for nothing.
+  const auto wineSeconds = [&] {
+    double seconds = 0;
+    for (qint64 p : wine) seconds += cpuSeconds(p).value_or(0);
+    return seconds;
+  };
   QElapsedTimer wall;
   const std::optional<double> program0 = cpuSeconds(pid);
   const std::optional<double> server0 = cpuSeconds(session.serverPid());
+  const double wine0 = wineSeconds();
   wall.start();
   std::this_thread::sleep_for(kCpuWindow);
   const std::optional<double> program1 = cpuSeconds(pid);
   const std::optional<double> server1 = cpuSeconds(session.serverPid());
+  const double wine1 = wineSeconds();
   const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
   const bool survived = session.program().running();
   session.end();
@@ -213,7 +258,7 @@ std::optional<CpuSample> sampleCpu(Session& session, QString* error) {
     return std::nullopt;
   }
   return CpuSample{*resident, (*program1 - *program0) / seconds * 100,
-                   (*server1 - *server0) / seconds * 100};
+                   (*server1 - *server0) / seconds * 100, (wine1 - wine0) / seconds * 100};
 }
 
 // vorla's window is painted when it shows the empty grid, every pixel of it.
@@ -265,11 +310,26 @@ struct CpuRuns {
     for (const CpuSample& s : samples) cpu.push_back(s.serverCpu);
     return cpu;
   }
+  std::vector<double> wine() const {
+    std::vector<double> cpu;
+    for (const CpuSample& s : samples) cpu.push_back(s.wineCpu);
+    return cpu;
+  }
+  // Program, Wine and X server together, per round.
+  std::vector<double> total() const {
+    std::vector<double> cpu;
+    for (const CpuSample& s : samples) cpu.push_back(s.programCpu + s.wineCpu + s.serverCpu);
+    return cpu;
+  }
 };
 
 void printRuns(const CpuRuns& runs) {
   std::printf("  %-20s program:", runs.name);
   for (double cpu : runs.program()) std::printf(" %.3f", cpu);
+  if (!runs.subject.winePrefix.isEmpty()) {
+    std::printf("   Wine:");
+    for (double cpu : runs.wine()) std::printf(" %.3f", cpu);
+  }
   std::printf("   X server:");
   for (double cpu : runs.server()) std::printf(" %.3f", cpu);
   std::printf("\n");
@@ -303,6 +363,9 @@ int main(int argc, char* argv[]) {
                                         QStringLiteral("CPU rounds of the three runs (3)."),
                                         QStringLiteral("N"), QStringLiteral("3"));
   parser.addOption(roundsOption);
+  const QCommandLineOption noWineOption(
+      QStringLiteral("no-wine"), QStringLiteral("Leave out the Windows program under Wine."));
+  parser.addOption(noWineOption);
   parser.addPositionalArgument(QStringLiteral("vorla"),
                                QStringLiteral("The program (default: the one built with this)."),
                                QStringLiteral("[path/to/vorla"));
@@ -328,10 +391,45 @@ int main(int argc, char* argv[]) {
     }
   }
   const auto idle = [](Desktop& /*desktop*/) {};
-  const Subject vorlaEmpty{program, QStringLiteral("vorla"), emptyGridPainted, idle};
-  const Subject vorlaSoup{program, QStringLiteral("vorla"), emptyGridPainted,
-                          [](Desktop& desktop) { desktop.key(XK_z); }};
-  const Subject floor{floorProgram, QStringLiteral("vorla-floor"), windowShown, idle};
+  const Subject vorlaEmpty{program, {}, {}, {}, QStringLiteral("vorla"), emptyGridPainted, idle};
+  const Subject vorlaSoup{
+      program, {}, {}, {}, QStringLiteral("vorla"), emptyGridPainted, [](Desktop& desktop) {
+        desktop.key(XK_z);
+      }};
+  const Subject floor{floorProgram, {}, {}, {}, QStringLiteral("vorla-floor"), windowShown, idle};
+
+  // The Windows program, in the build's Wine prefix, made afresh here.
+  std::optional<Subject> wineEmpty;
+  std::optional<Subject> wineSoup;
+#ifdef VORLA_WINDOWS_PROGRAM
+  if (!parser.isSet(noWineOption)) {
+    const QString runner = QStringLiteral(VORLA_WINE_RUNNER);
+    if (!QFile::exists(QStringLiteral(VORLA_WINDOWS_PROGRAM))) {
+      std::fprintf(stderr, "vorla-measure: no program at %s (build the windows-x64 preset first)\n",
+                   VORLA_WINDOWS_PROGRAM);
+      return 2;
+    }
+    const x11_test::CommandResult made =
+        x11_test::runCommand({runner, QStringLiteral("--make-prefix")},
+                             QProcessEnvironment::systemEnvironment(), {}, milliseconds(180000));
+    if (!made.succeeded()) {
+      std::fprintf(stderr, "vorla-measure: no Wine prefix: %s\n", made.output.constData());
+      return 1;
+    }
+    const Subject base{runner,
+                       {QStringLiteral(VORLA_WINDOWS_PROGRAM)},
+                       QStringLiteral(VORLA_WINE_PREFIX),
+                       {runner, QStringLiteral("--end")},
+                       QStringLiteral("vorla"),
+                       emptyGridPainted,
+                       idle};
+    wineEmpty = base;
+    wineSoup = base;
+    wineSoup->animate = vorlaSoup.animate;
+  }
+#else
+  Q_UNUSED(noWineOption);
+#endif
 
   QString error;
   QByteArray programStderr;
@@ -345,11 +443,21 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "vorla-measure: %s\n", qPrintable(error));
     return 1;
   }
+  std::optional<std::vector<double>> wineLaunches;
+  if (wineEmpty) {
+    Session session(*wineEmpty);
+    if (session.open(&error)) wineLaunches = timeLaunches(session, kTimedLaunches, &error);
+    if (!wineLaunches) {
+      std::fprintf(stderr, "vorla-measure: under Wine: %s\n", qPrintable(error));
+      return 1;
+    }
+  }
 
   // In turn, so that whatever else the machine does falls on all three alike.
   std::vector<CpuRuns> runs = {{"floor", floor, {}},
                                {"vorla, empty field", vorlaEmpty, {}},
                                {"vorla, random soup", vorlaSoup, {}}};
+  if (wineSoup) runs.push_back({"vorla.exe, soup", *wineSoup, {}});
   std::vector<double> resident;
   for (int round = 0; round < rounds; ++round) {
     for (CpuRuns& run : runs) {
@@ -384,6 +492,23 @@ int main(int argc, char* argv[]) {
   printAgainstFloor(runs[1], floorCpu, 2, 0.2);
   printAgainstFloor(runs[2], floorCpu, 3.5, 0.5);
   std::printf("  µs/tick: the program's CPU time per %g ms tick above the floor's\n", kTickMs);
+  if (wineLaunches) {
+    std::printf("vorla.exe under Wine: %s\n", VORLA_WINDOWS_PROGRAM);
+    std::printf("%-46s %8.1f ms   (the Linux program: %.1f ms)\n",
+                "launch to visible and painted (median of 5)", median(*wineLaunches),
+                median(*launches));
+    std::printf("  launches (ms):");
+    for (double ms : *wineLaunches) std::printf(" %.1f", ms);
+    const double linuxTotal = median(runs[2].total());
+    const double windows = median(runs[3].total());
+    std::printf("\nCPU animating a soup, program + Wine + X server, %% of one core:\n");
+    std::printf("  the Linux program %8.3f = %.3f + %.3f\n", linuxTotal, median(runs[2].program()),
+                median(runs[2].server()));
+    std::printf("  vorla.exe         %8.3f = %.3f + %.3f + %.3f\n", windows,
+                median(runs[3].program()), median(runs[3].wine()), median(runs[3].server()));
+    printFigure("vorla.exe against the Linux program", linuxTotal > 0 ? windows / linuxTotal : 0, 2,
+                "x", 2);
+  }
   std::printf("  each round (%% of one core):\n");
   for (const CpuRuns& run : runs) printRuns(run);
   if (!programStderr.isEmpty())

@@ -1,5 +1,8 @@
 #include "drawgrid.h"
 
+#include <cstring>
+#include <vector>
+
 #include "dialogform.h"
 
 namespace {
@@ -23,9 +26,19 @@ void fill(HDC dc, const toolkit::Rect& rect, toolkit::Color color) {
 void GridCanvas::setBrushColor(toolkit::Color color) { m_brush = color; }
 
 void GridCanvas::fillRect(const toolkit::Rect& rect) {
-  fill(m_dc, rect, m_brush);
   // Only a fill of the whole cell says what the cell looks like.
-  m_cellFill = rect == m_cell ? toolkit::CellFills::opaque(m_brush) : toolkit::CellFills::kUnknown;
+  const bool whole = rect == m_cell;
+  // Every GDI call is a call into the system, and under Wine a costly one:
+  // a cell's first fill, whole and in the colour the cell already shows in
+  // the bitmap, would change no pixel, so it is left out.
+  if (whole && !m_drawn && m_known != toolkit::CellFills::kUnknown &&
+      toolkit::CellFills::opaque(m_brush) == m_known) {
+    m_cellFill = m_known;
+    return;
+  }
+  fill(m_dc, rect, m_brush);
+  m_drawn = true;
+  m_cellFill = whole ? toolkit::CellFills::opaque(m_brush) : toolkit::CellFills::kUnknown;
 }
 
 DrawGrid::DrawGrid(Control* parent) : Control(parent) {
@@ -91,14 +104,19 @@ void DrawGrid::paintCells(const toolkit::CellRange& range, std::vector<toolkit::
   for (int row = range.firstRow; row <= range.lastRow; ++row) {
     for (int col = range.firstCol; col <= range.lastCol; ++col) {
       const toolkit::Rect cell = g.cellRect(col, row);
+      std::uint32_t& known = m_fills[row * g.colCount + col];
       m_canvas.m_cell = cell;
+      m_canvas.m_known = known;
       m_canvas.m_cellFill = toolkit::CellFills::kUnknown;
+      m_canvas.m_drawn = false;
       m_canvas.setBrushColor(window);
       const bool isCurrent = current == toolkit::Point{col, row};
       if (m_painter) m_painter(col, row, cell, {isCurrent, isCurrent});
-      fill(m_memory, toolkit::GridGeometry::bottomLine(cell), toolkit::kGridLineColor);
-      fill(m_memory, toolkit::GridGeometry::rightLine(cell), toolkit::kGridLineColor);
-      std::uint32_t& known = m_fills[row * g.colCount + col];
+      // The lines are still in place where no fill reached the bitmap.
+      if (m_canvas.m_drawn || known == toolkit::CellFills::kUnknown) {
+        fill(m_memory, toolkit::GridGeometry::bottomLine(cell), toolkit::kGridLineColor);
+        fill(m_memory, toolkit::GridGeometry::rightLine(cell), toolkit::kGridLineColor);
+      }
       const std::uint32_t now = m_canvas.m_cellFill;
       if (changed != nullptr && (now == toolkit::CellFills::kUnknown || now != known))
         toolkit::addBanded(*changed, toolkit::GridGeometry::inside(cell));
@@ -120,13 +138,32 @@ void DrawGrid::repaintNow() {
   const toolkit::GridGeometry& g = m_input.geometry();
   std::vector<toolkit::Rect> changed;
   paintCells({0, 0, g.colCount - 1, g.rowCount - 1}, &changed);
-  for (const toolkit::Rect& cells : changed) {
-    const RECT r = toRECT(cells);
-    InvalidateRect(handle(), &r, FALSE);
-  }
+  if (!changed.empty()) invalidateAll(changed);
   m_copyOnly = true;
   UpdateWindow(handle());
   m_copyOnly = false;
+}
+
+void DrawGrid::invalidateAll(const std::vector<toolkit::Rect>& changed) {
+  // One region for all the changed cells: each InvalidateRect is a call to
+  // the window manager's side (under Wine, a round trip to wineserver), and
+  // a soup changes hundreds of bands per step.
+  std::vector<char> data(sizeof(RGNDATAHEADER) + changed.size() * sizeof(RECT));
+  auto* region = reinterpret_cast<RGNDATA*>(data.data());
+  region->rdh.dwSize = sizeof(RGNDATAHEADER);
+  region->rdh.iType = RDH_RECTANGLES;
+  region->rdh.nCount = static_cast<DWORD>(changed.size());
+  region->rdh.nRgnSize = static_cast<DWORD>(changed.size() * sizeof(RECT));
+  toolkit::Rect bounds = changed.front();
+  for (std::size_t i = 0; i < changed.size(); ++i) {
+    bounds = bounds.united(changed[i]);
+    const RECT r = toRECT(changed[i]);
+    std::memcpy(region->Buffer + i * sizeof(RECT), &r, sizeof(RECT));
+  }
+  region->rdh.rcBound = toRECT(bounds);
+  HRGN rgn = ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), region);
+  InvalidateRgn(handle(), rgn, FALSE);
+  DeleteObject(rgn);
 }
 
 void DrawGrid::paint() {

@@ -20,7 +20,9 @@ class GridCanvas {
   HDC m_dc = nullptr;
   toolkit::Color m_brush{0xFFFFFF};
   toolkit::Rect m_cell;          // the cell being painted
-  std::uint32_t m_cellFill = 0;  // its one whole fill, or CellFills::kUnknown
+  std::uint32_t m_known = 0;     // the whole fill it shows, or CellFills::kUnknown
+  std::uint32_t m_cellFill = 0;  // its one whole fill now, or CellFills::kUnknown
+  bool m_drawn = false;          // whether any fill has reached the bitmap
 };
 
 // A grid of equal cells, each painted by the cell painter, with grid lines
@@ -68,6 +70,8 @@ class DrawGrid : public Control, private toolkit::GridInput::Host {
   // of those whose pixels changed to changed, when given.
   void paintCells(const toolkit::CellRange& range, std::vector<toolkit::Rect>* changed);
   void paintStrips(const toolkit::Rect& dirty);
+  // Invalidates the rectangles as one region.
+  void invalidateAll(const std::vector<toolkit::Rect>& changed);
   void paint();
 
   toolkit::GridInput m_input{*this};
