@@ -120,6 +120,15 @@ bool VorlaSession::saveScreen(const QString& path) {
     // The frame decides where the client area lies.
     if (auto g = m_desktop.geometry(m_window))
       m_layout = ScreenLayout(m_options.scale, {g->x, g->y});
+    // Keys reach the window once the window manager has made it active.
+    const bool active = pollUntil(QDeadlineTimer(10000), [&] {
+      const auto property = m_desktop.property(m_desktop.rootWindow(), "_NET_ACTIVE_WINDOW");
+      return property && !property->items.empty() && property->items.front() == m_window;
+    });
+    if (!active) {
+      return ::testing::AssertionFailure() << "the window manager did not make the window "
+                                              "active within 10 s";
+    }
   }
 
   auto painted = waitForField(Field{}, milliseconds(30000));
