@@ -254,7 +254,10 @@ elseif(STEP STREQUAL "installed")
       "UninstallString    REG_SZ    \"${install_dir_win}\\Uninstall.exe\""
       "QuietUninstallString    REG_SZ    \"${install_dir_win}\\Uninstall.exe\" /S"
       "EstimatedSize    REG_DWORD    ${kib_hex}")
-    expect("${values}" "\n    ${value}\n" "${uninstall_key}")
+    string(FIND "${values}" "\n    ${value}\n" at)
+    if(at EQUAL -1)
+      fail("${uninstall_key} has no value \"${value}\"; reg query shows:${values}")
+    endif()
   endforeach()
 
 elseif(STEP STREQUAL "zip")
