@@ -2,6 +2,8 @@
 # wine-test in the build folder (CMAKE_CROSSCOMPILING_EMULATOR). They share
 # one Wine prefix in the build folder, which the fixture "wine" makes afresh
 # once per test run and shuts down at its end: see vorla_wine_fixture().
+# A Linux build includes this too when its end-to-end tests drive a 64-bit
+# vorla.exe: its prefix then shows windows on the tests' X servers.
 #
 # Debian's Wine starts a 32-bit program with its wine32 loader and a 64-bit
 # one with wine64. The 32-bit loader is itself a 32-bit Linux program, which
@@ -27,11 +29,19 @@ if(NOT VORLA_WINE_RUNS)
 endif()
 
 set(VORLA_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix")
+# The unit tests' windows need no display: Wine's null driver.
+if(CMAKE_CROSSCOMPILING)
+  set(VORLA_WINE_GRAPHICS null)
+else()
+  set(VORLA_WINE_GRAPHICS x11)
+endif()
 set(VORLA_WINE_TEST "${CMAKE_BINARY_DIR}/wine-test")
 configure_file("${CMAKE_CURRENT_LIST_DIR}/wine-test.in" "${VORLA_WINE_TEST}"
   @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
   WORLD_READ WORLD_EXECUTE)
-set(CMAKE_CROSSCOMPILING_EMULATOR "${VORLA_WINE_TEST}")
+if(CMAKE_CROSSCOMPILING)
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${VORLA_WINE_TEST}")
+endif()
 
 # vorla_wine_fixture()
 #

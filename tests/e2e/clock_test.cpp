@@ -1,6 +1,8 @@
 // Generations on the screen: single steps across the torus seams, steps from
 // a random field, what "Sto&pp", "&leer" and "&Zufall" do to the two fields,
 // and the running animation.
+#include <chrono>
+#include <iostream>
 #include <vector>
 
 #include "e2e_fixture.h"
@@ -134,6 +136,58 @@ TEST_F(ClockTest, StartResumesAndStoppHaltsTheAnimation) {
   // One more click on "&Nächster Zeittakt" is exactly one generation.
   session.clickButton(Button::Next);
   EXPECT_TRUE(session.waitForSteadyField(nextGeneration(halted)));
+}
+
+TEST_F(ClockTest, AnimationStepsOncePerFortyMilliseconds) {
+  // A lone glider comes back to where it started only after 960 generations
+  // on this torus, so two pictures of it tell exactly how many ticks lie
+  // between them. Bounds, not a timing: no run may step faster than one
+  // generation per 40 ms, and one at two thirds of that pace or less is not
+  // this timer.
+  constexpr int kIntervalMs = 40;
+  session.key(XK_p);
+  const Field glider = Field::withLiving({{10, 5}, {11, 6}, {9, 7}, {10, 7}, {11, 7}});
+  Field clicked;
+  for (Cell c : {Cell{10, 5}, Cell{11, 6}, Cell{9, 7}, Cell{10, 7}, Cell{11, 7}}) {
+    session.clickCell(c);
+    clicked.flip(c);
+    ASSERT_TRUE(session.waitForField(clicked));
+  }
+  ASSERT_EQ(clicked, glider);
+  session.key(XK_s);
+
+  // A picture, with the times just before and just after it was taken.
+  struct Sample {
+    Field field;
+    std::chrono::steady_clock::time_point before, after;
+  };
+  const auto sample = [&](Sample* s) {
+    s->before = std::chrono::steady_clock::now();
+    GridReading r = session.read();
+    s->after = std::chrono::steady_clock::now();
+    if (!r.field) return ::testing::AssertionFailure() << "unreadable picture: " << r.problem;
+    s->field = *r.field;
+    return ::testing::AssertionSuccess();
+  };
+  Sample first;
+  ASSERT_TRUE(session.waitForFieldWhere([&](const Field& f) { return f != glider; },
+                                        "the glider moving", nullptr));
+  ASSERT_TRUE(sample(&first));
+  pause(milliseconds(3000));
+  Sample last;
+  ASSERT_TRUE(sample(&last));
+
+  const int steps = generationsBetween(first.field, last.field, 959);
+  ASSERT_GT(steps, 0) << "the second picture is no later glider than the first:\n"
+                      << first.field.picture() << "then:\n"
+                      << last.field.picture();
+  using Ms = std::chrono::duration<double, std::milli>;
+  const double longest = Ms(last.after - first.before).count();
+  const double shortest = Ms(last.before - first.after).count();
+  std::cout << steps << " generations in " << shortest << " to " << longest << " ms: one per "
+            << shortest / steps << " to " << longest / steps << " ms\n";
+  EXPECT_LE(steps, static_cast<int>(longest / kIntervalMs) + 2) << "faster than one per 40 ms";
+  EXPECT_GE(steps, static_cast<int>(shortest / (1.5 * kIntervalMs))) << "slower than one per 60 ms";
 }
 
 TEST_F(ClockTest, AnimatedFieldShowsAgainWhenUncovered) {

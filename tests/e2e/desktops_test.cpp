@@ -175,7 +175,13 @@ TEST_F(WindowManagerTest, FrameSitsInPlaceAndOffersNoResizeOrMaximise) {
   ASSERT_TRUE(extents.has_value() && extents->items.size() == 4);
   const auto left = static_cast<int>(extents->items[0]);
   const auto top = static_cast<int>(extents->items[2]);
-  EXPECT_EQ(QPoint(g->x - left, g->y - top), QPoint(413, 201)) << "the frame's top-left corner";
+  if (programUnderTest().underWine()) {
+    // Wine keeps the client area where its own dialog frame would leave it
+    // and lets the window manager's frame, of another size, wrap it.
+    EXPECT_EQ(QPoint(g->x, g->y), programUnderTest().bareClientOrigin(1)) << "the client area";
+  } else {
+    EXPECT_EQ(QPoint(g->x - left, g->y - top), QPoint(413, 201)) << "the frame's top-left corner";
+  }
   EXPECT_EQ(QSize(g->width, g->height), QSize(1236, 621));
 
   const auto limits = desktop.sizeLimits(session.window());

@@ -18,6 +18,7 @@
 
 #include "harness.h"
 #include "poll_until.h"
+#include "program_under_test.h"
 
 namespace vorla_e2e {
 

@@ -9,6 +9,7 @@
 
 #include "launcher.h"
 #include "poll_until.h"
+#include "program_under_test.h"
 
 namespace vorla_e2e {
 
@@ -23,13 +24,19 @@ GridReading readGrid(const Screenshot& shot, const ScreenLayout& layout) {
 
 VorlaSession::VorlaSession(SessionOptions options)
     : m_options(std::move(options)),
-      m_layout(m_options.scale),
+      m_layout(m_options.scale, programUnderTest().bareClientOrigin(m_options.scale)),
       m_dir(QDir::tempPath() + QStringLiteral("/vorla-e2e-XXXXXX")) {}
 
 VorlaSession::~VorlaSession() { stop(); }
 
 void VorlaSession::stop() {
   m_program.stop();
+  // Wine's own processes hold a connection to this X server: they end
+  // with it, and the next session's program starts them afresh on its own.
+  if (m_wineStarted) {
+    x11_test::runCommand(programUnderTest().endWine, QProcessEnvironment::systemEnvironment());
+    m_wineStarted = false;
+  }
   m_desktop.close();  // before the server goes, or Xlib ends the test
   m_server.stop();
 }
@@ -94,12 +101,14 @@ bool VorlaSession::saveScreen(const QString& path) {
   if (auto prepared = prepareDesktop(); !prepared) return prepared;
 
   x11_test::LaunchRequest request;
-  request.program = QStringLiteral(VORLA_PROGRAM);
+  request.program = programUnderTest().command;
+  request.arguments = programUnderTest().arguments;
   request.environment = x11_test::bareSessionEnvironment(m_server.display());
   if (m_options.adjustEnvironment) m_options.adjustEnvironment(request.environment);
   request.stderrPath = m_dir.filePath(QStringLiteral("vorla.stderr"));
   request.title = QStringLiteral("vorla");
   QString error;
+  m_wineStarted = programUnderTest().underWine();
   const std::optional<x11_test::Launched> launched =
       x11_test::launch(m_program, m_desktop, request, &error);
   if (!launched) {

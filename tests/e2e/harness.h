@@ -145,6 +145,7 @@ class VorlaSession {
   Desktop m_desktop;
   ChildProcess m_program;
   XWindow m_window = 0;
+  bool m_wineStarted = false;
 };
 
 // Sleeps; only used to let the program take in input that has no visible

@@ -223,14 +223,20 @@ const CloseCase kCloses[] = {
     // end when another client destroys its window.
     {"Alt+F4", [](VorlaE2e&, VorlaSession& session) { session.key(XK_F4, kAlt); }, ""},
     {"the window destroyed from outside",
-     [](VorlaE2e&, VorlaSession& session) { session.desktop().destroyWindow(session.window()); },
+     [](VorlaE2e&, VorlaSession& session) {
+       if (programUnderTest().underWine()) {
+         GTEST_SKIP() << "No other program can destroy a Windows window; Wine's X11 window is "
+                         "only a view of it.";
+       }
+       session.desktop().destroyWindow(session.window());
+     },
      ""},
 };
 
 TEST_P(CloseTest, EndsTheProgramWithStatusZeroAndNoOutput) {
   const CloseCase& c = GetParam();
   c.close(*this, session);
-  if (HasFatalFailure()) return;
+  if (HasFatalFailure() || IsSkipped()) return;
   EXPECT_TRUE(exitsCleanly(c.name, c.allowedStderr));
 }
 

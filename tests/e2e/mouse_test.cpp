@@ -10,9 +10,13 @@
 namespace vorla_e2e {
 namespace {
 
-// The cases below are screen points of a default session: scale 1, no
-// window manager.
+// The cases below are screen points of a default session of the Linux
+// program: scale 1, no window manager. shiftedTo() moves them to where the
+// session under test shows its client area.
 const ScreenLayout kScreen;
+QPoint shiftedTo(const ScreenLayout& session, QPoint p) {
+  return p + session.clientRect().topLeft() - kScreen.clientRect().topLeft();
+}
 QPoint inCell(int col, int row, int dx = 4, int dy = 9) { return kScreen.inCell(col, row, dx, dy); }
 QPoint inGrid(int gx, int gy) { return kScreen.inGrid(gx, gy); }
 
@@ -97,14 +101,14 @@ TEST_P(DragTest, InvertsTheCellsAlongThePath) {
     return moved;
   };
 
-  session.desktop().moveTo(d.press);
+  session.desktop().moveTo(shiftedTo(session.layout(), d.press));
   session.desktop().press(1);
   const Cell pressed = cellUnder(d.press);
   ASSERT_TRUE(apply(d.press));
   ASSERT_TRUE(session.waitForField(model)) << "after the press";
   for (std::size_t i = 0; i < d.moves.size(); ++i) {
     SCOPED_TRACE("motion " + std::to_string(i + 1));
-    session.desktop().moveTo(d.moves[i]);
+    session.desktop().moveTo(shiftedTo(session.layout(), d.moves[i]));
     if (apply(d.moves[i])) {
       ASSERT_TRUE(session.waitForField(model));
     } else {
@@ -165,7 +169,7 @@ TEST_F(ClickTest, ClicksInvertCellsAndOtherButtonsDoNot) {
   Field expected;
   for (const Click& c : clicks) {
     SCOPED_TRACE(c.what);
-    session.desktop().clickAt(c.at, c.button);
+    session.desktop().clickAt(shiftedTo(session.layout(), c.at), c.button);
     if (c.inverts) {
       expected.flip(c.cell);
     } else {

@@ -11,7 +11,8 @@ std::optional<Launched> launch(ChildProcess& process, Desktop& desktop,
                                const LaunchRequest& request, QString* error) {
   QElapsedTimer clock;
   clock.start();
-  if (!process.start(request.program, {}, request.environment, request.stderrPath, error)) {
+  if (!process.start(request.program, request.arguments, request.environment, request.stderrPath,
+                     error)) {
     return std::nullopt;
   }
   std::optional<Launched> launched;

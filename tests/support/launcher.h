@@ -6,6 +6,7 @@
 
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <functional>
@@ -18,6 +19,7 @@ namespace x11_test {
 
 struct LaunchRequest {
   QString program;
+  QStringList arguments;
   QProcessEnvironment environment;
   QString stderrPath;  // empty: /dev/null
   QString title;       // of the window to wait for

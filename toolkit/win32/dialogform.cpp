@@ -196,13 +196,22 @@ LRESULT DialogForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 int runMessageLoop(DialogForm& form) {
   MSG msg{};
+  WPARAM lastKey = 0;  // the virtual key of the last key pressed
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) lastKey = msg.wParam;
     if (!form.closed() && isOnForm(msg.hwnd, form)) {
       // The accelerators, before the dialog manager and whatever has the
       // focus: the grid takes no typed letter.
-      if ((msg.message == WM_CHAR || msg.message == WM_SYSCHAR) &&
-          form.clickMnemonic(static_cast<char32_t>(msg.wParam), heldModifiers()))
-        continue;
+      if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
+        const auto typed = static_cast<char32_t>(msg.wParam);
+        const toolkit::Modifiers modifiers = heldModifiers();
+        if (form.clickMnemonic(typed, modifiers)) continue;
+        // A key that types no Latin character, as under a Cyrillic layout:
+        // the letter its virtual key names, as Ctrl shortcuts use.
+        if (typed > 0x7F && lastKey >= 'A' && lastKey <= 'Z' &&
+            form.clickMnemonic(static_cast<char32_t>(lastKey), modifiers))
+          continue;
+      }
       // The wheel turns the window under the pointer, focused or not.
       if (msg.message == WM_MOUSEWHEEL) {
         HWND under = WindowFromPoint(msg.pt);
