@@ -2,8 +2,8 @@
 # portable zip. One step per run, in this order in a test run:
 #
 #   cmake -D STEP=<step> -D SETUP=<setup.exe> -D ZIP=<file.zip> -D VERSION=<x.y.z>
-#         [-D MACHINE=<i386|x86-64> -D READOBJ=<llvm-readobj> -D WINDRES=<windres>]
-#         [-D WINE=<loader> -D WINESERVER=<wineserver> -D PREFIX=<dir> -D LNKINFO=<lnkinfo>]
+#         -D MACHINE=<i386|x86-64> [-D READOBJ=<llvm-readobj> -D WINDRES=<windres>]
+#         [-D RUNNER=<wine-test runner> -D PREFIX=<its prefix> -D LNKINFO=<lnkinfo>]
 #         -P check-package.cmake
 #
 #   binary     the installer's headers, manifest and version resource, and the
@@ -42,24 +42,23 @@ set(package_files LICENSE README.txt vorla.exe)
 
 # ---- Wine -------------------------------------------------------------------
 
-set(ENV{WINEPREFIX} "${PREFIX}")
-set(ENV{WINELOADER} "${WINE}")
-set(ENV{WINEDEBUG} "-all")
-# Keep Wine from offering to install Mono and Gecko, which nothing here needs.
-set(ENV{WINEDLLOVERRIDES} "mscoree,mshtml=")
+# The runner (cmake/wine-test.in) sets Wine up for the prefix. The silent
+# installer and uninstaller show no window: they get no display.
+unset(ENV{DISPLAY})
+unset(ENV{WAYLAND_DISPLAY})
 set(state "${PREFIX}-state")
 
-# wine(<output variable> <arguments>...): runs the loader with the arguments
-# and waits for the prefix's server to end; fails on a nonzero exit.
+# wine(<output variable> <arguments>...): runs the arguments in the prefix
+# and waits for every process there to end; fails on a nonzero exit.
 function(wine out)
-  execute_process(COMMAND "${WINE}" ${ARGN}
+  execute_process(COMMAND "${RUNNER}" ${ARGN}
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors TIMEOUT 120)
-  execute_process(COMMAND "${WINESERVER}" -w TIMEOUT 60 RESULT_VARIABLE waited)
+  execute_process(COMMAND "${RUNNER}" --wait TIMEOUT 60 RESULT_VARIABLE waited)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "wine ${ARGN} failed (${result}): ${output}${errors}")
   endif()
   if(NOT waited EQUAL 0)
-    message(FATAL_ERROR "the Wine server of ${PREFIX} did not end (${waited})")
+    message(FATAL_ERROR "the processes in ${PREFIX} did not end (${waited})")
   endif()
   set(${out} "${output}" PARENT_SCOPE)
 endfunction()
@@ -105,9 +104,9 @@ endfunction()
 # uninstall_values(<output variable>): the Uninstall key's values as read by
 # reg, one "<name>    <type>    <data>" line each; empty when it is not there.
 function(uninstall_values out)
-  execute_process(COMMAND "${WINE}" reg query "${uninstall_key}"
+  execute_process(COMMAND "${RUNNER}" reg query "${uninstall_key}"
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_QUIET TIMEOUT 60)
-  execute_process(COMMAND "${WINESERVER}" -w TIMEOUT 60)
+  execute_process(COMMAND "${RUNNER}" --wait TIMEOUT 60)
   if(NOT result EQUAL 0)
     set(output "")
   endif()
@@ -198,13 +197,9 @@ if(STEP STREQUAL "binary")
   endif()
 
 elseif(STEP STREQUAL "prefix")
-  execute_process(COMMAND "${WINESERVER}" -k ERROR_QUIET)
-  file(REMOVE_RECURSE "${PREFIX}" "${state}")
+  file(REMOVE_RECURSE "${state}")
   file(MAKE_DIRECTORY "${state}")
-  wine(ignored wineboot -i)
-  # Wine's null display driver: the silent installer makes no window that
-  # needs an X server.
-  wine(ignored reg add "HKCU\\Software\\Wine\\Drivers" /v Graphics /d null /f)
+  wine(ignored --make-prefix)
   snapshot(before)
 
 elseif(STEP STREQUAL "install")
@@ -315,7 +310,7 @@ elseif(STEP STREQUAL "uninstall")
   endif()
 
 elseif(STEP STREQUAL "end")
-  execute_process(COMMAND "${WINESERVER}" -k ERROR_QUIET)
+  execute_process(COMMAND "${RUNNER}" --end)
 
 else()
   message(FATAL_ERROR "unknown STEP \"${STEP}\"")
