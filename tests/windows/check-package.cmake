@@ -2,12 +2,14 @@
 # portable zip. One step per run, in this order in a test run:
 #
 #   cmake -D STEP=<step> -D SETUP=<setup.exe> -D ZIP=<file.zip> -D VERSION=<x.y.z>
-#         -D MACHINE=<i386|x86-64> [-D READOBJ=<llvm-readobj> -D WINDRES=<windres>]
+#         -D MACHINE=<i386|x86-64>
+#         [-D READOBJ=<llvm-readobj> -D WINDRES=<windres> -D SEVENZIP=<7z>]
 #         [-D RUNNER=<wine-test runner> -D PREFIX=<its prefix> -D LNKINFO=<lnkinfo>]
 #         -P check-package.cmake
 #
-#   binary     the installer's headers, manifest and version resource, and the
-#              zip's file list: what can be checked without running them
+#   binary     the installer's headers, manifest and version resource, the
+#              files it carries and the zip's, which must be the same: what
+#              can be checked without running them
 #   prefix     makes a fresh Wine prefix for the installer alone, and notes
 #              which files and registry entries it starts with
 #   install    runs the installer silently (/S)
@@ -195,6 +197,40 @@ if(STEP STREQUAL "binary")
   if(NOT entries STREQUAL expected)
     fail("${ZIP} holds ${entries}, not ${expected}")
   endif()
+
+  # The installer carries the same files and its uninstaller, beside its own
+  # plug-ins; 7-Zip reads an NSIS installer as an archive.
+  get_filename_component(work "${SETUP}" DIRECTORY)
+  set(work "${work}/check")
+  file(REMOVE_RECURSE "${work}")
+  execute_process(COMMAND "${SEVENZIP}" l -slt "${SETUP}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE listing ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${SEVENZIP} cannot list ${SETUP} (${result}): ${errors}")
+  endif()
+  string(REGEX MATCHALL "\nPath = [^\n]+" entries "${listing}")
+  list(TRANSFORM entries REPLACE "^\nPath = " "")
+  list(REMOVE_ITEM entries "${SETUP}")
+  list(FILTER entries EXCLUDE REGEX "^\\$PLUGINSDIR/")
+  list(SORT entries)
+  set(expected ${package_files} Uninstall.exe)
+  list(SORT expected)
+  if(NOT entries STREQUAL expected)
+    fail("${SETUP} installs \"${entries}\", not \"${expected}\"")
+  endif()
+  execute_process(COMMAND "${SEVENZIP}" x -y "-o${work}/setup" "${SETUP}" ${package_files}
+    RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${SEVENZIP} cannot unpack ${SETUP} (${result}): ${errors}")
+  endif()
+  file(ARCHIVE_EXTRACT INPUT "${ZIP}" DESTINATION "${work}/zip")
+  foreach(file IN LISTS package_files)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files
+      "${work}/setup/${file}" "${work}/zip/${zip_stem}/${file}" RESULT_VARIABLE differ)
+    if(NOT differ EQUAL 0)
+      fail("${file} in ${SETUP} is not the one in ${ZIP}")
+    endif()
+  endforeach()
 
 elseif(STEP STREQUAL "prefix")
   file(REMOVE_RECURSE "${state}")
