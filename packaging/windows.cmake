@@ -74,9 +74,10 @@ set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
 # What the generator has no variable for, given to makensis ahead of its
 # script: the target (Unicode, and 64-bit for the 64-bit program), the
 # installer's version resource, and the file-size function used above.
-# The template already asks for administrator rights (RequestExecutionLevel
-# admin) and installs for all users when it has them: a per-machine install
-# into Program Files and HKLM needs them, and nothing else does.
+# CPack's template already makes the installer's manifest ask for
+# administrator rights (RequestExecutionLevel admin) and installs for all
+# users when it has them: the rights that a per-machine install into
+# Program Files and HKLM needs.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(vorla_setup_name "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64-setup")
 else()
