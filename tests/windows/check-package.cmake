@@ -170,7 +170,9 @@ if(STEP STREQUAL "binary")
     message(FATAL_ERROR "${WINDRES} failed (${result}): ${errors}")
   endif()
   string(REPLACE "\"\"" "\"" script "${script}")
-  expect("${script}" "RT_GROUP_ICON" "installer icon")
+  # vorla.ico's six sizes, not NSIS's own icon.
+  expect("${script}" "14 /* RT_GROUP_ICON */\nBEGIN\n   0, 1, 6,\t /* Has 6 elements.  */"
+    "the installer's icon, vorla.ico")
   string(REPLACE "." ", " version_numbers "${VERSION}")
   expect("${script}" " FILEVERSION ${version_numbers}, 0\n" "installer file version")
   expect("${script}" " PRODUCTVERSION ${version_numbers}, 0\n" "installer product version")
