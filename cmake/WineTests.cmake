@@ -28,17 +28,26 @@ if(NOT VORLA_WINE_RUNS)
     "(loader: ${VORLA_WINE_LOADER}): the test programs are built, not run")
 endif()
 
-set(VORLA_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix")
+# vorla_wine_runner(<script> <prefix> <graphics driver: null or x11>)
+#
+# Writes the runner <script> (from wine-test.in) for the Wine prefix <prefix>.
+function(vorla_wine_runner script prefix graphics)
+  set(VORLA_WINE_PREFIX "${prefix}")
+  set(VORLA_WINE_GRAPHICS "${graphics}")
+  configure_file("${VORLA_WINE_TEST_TEMPLATE}" "${script}"
+    @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+endfunction()
+set(VORLA_WINE_TEST_TEMPLATE "${CMAKE_CURRENT_LIST_DIR}/wine-test.in")
+
 # The unit tests' windows need no display: Wine's null driver.
 if(CMAKE_CROSSCOMPILING)
-  set(VORLA_WINE_GRAPHICS null)
+  set(wine_graphics null)
 else()
-  set(VORLA_WINE_GRAPHICS x11)
+  set(wine_graphics x11)
 endif()
 set(VORLA_WINE_TEST "${CMAKE_BINARY_DIR}/wine-test")
-configure_file("${CMAKE_CURRENT_LIST_DIR}/wine-test.in" "${VORLA_WINE_TEST}"
-  @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-  WORLD_READ WORLD_EXECUTE)
+vorla_wine_runner("${VORLA_WINE_TEST}" "${CMAKE_BINARY_DIR}/wine-prefix" ${wine_graphics})
 if(CMAKE_CROSSCOMPILING)
   set(CMAKE_CROSSCOMPILING_EMULATOR "${VORLA_WINE_TEST}")
 endif()

@@ -32,6 +32,9 @@ test_packages=(
   # installed: its loader is a 32-bit Linux program, which kernels without
   # ia32 emulation, such as those of this project's machines, cannot start.
   wine wine64
+  # Its installer (cpack's NSIS generator runs makensis); what the package
+  # tests read the installer's files and the Start-menu shortcut with.
+  nsis p7zip-full liblnk-utils
 )
 
 case "$group" in

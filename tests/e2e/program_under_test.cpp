@@ -26,19 +26,20 @@ QPoint ProgramUnderTest::bareClientOrigin(int scale) const {
 
 const ProgramUnderTest& programUnderTest() { return selected(); }
 
-bool selectWindowsProgramUnderWine([[maybe_unused]] QString* error) {
+bool selectWindowsProgramUnderWine(QString runner, QString program, QString* error) {
 #ifdef VORLA_WINDOWS_PROGRAM
-  selected() = ProgramUnderTest{Platform::WindowsUnderWine,
-                                QStringLiteral(VORLA_WINE_RUNNER),
-                                {QStringLiteral(VORLA_WINDOWS_PROGRAM)},
-                                {QStringLiteral(VORLA_WINE_RUNNER), QStringLiteral("--end")}};
-  return true;
-#else
-  *error = QStringLiteral(
-      "this build knows no Windows program: configure it with "
-      "VORLA_WINDOWS_PROGRAM");
-  return false;
+  if (runner.isEmpty()) runner = QStringLiteral(VORLA_WINE_RUNNER);
+  if (program.isEmpty()) program = QStringLiteral(VORLA_WINDOWS_PROGRAM);
 #endif
+  if (runner.isEmpty() || program.isEmpty()) {
+    *error = QStringLiteral(
+        "this build knows no Windows program: configure it with "
+        "VORLA_WINDOWS_PROGRAM, or name a Wine runner and a program");
+    return false;
+  }
+  selected() = ProgramUnderTest{
+      Platform::WindowsUnderWine, runner, {program}, {runner, QStringLiteral("--end")}};
+  return true;
 }
 
 }  // namespace vorla_e2e

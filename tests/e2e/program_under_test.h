@@ -28,9 +28,10 @@ struct ProgramUnderTest {
 // The program this run of the tests drives; the Linux program by default.
 const ProgramUnderTest& programUnderTest();
 
-// Makes the Windows program under Wine the program under test. Fails with a
-// reason in *error when this build knows no Windows program.
-bool selectWindowsProgramUnderWine(QString* error);
+// Makes a Windows program under Wine the program under test: `program` run
+// by the Wine runner `runner`, each by default the one this build names.
+// Fails with a reason in *error when there is none.
+bool selectWindowsProgramUnderWine(QString runner, QString program, QString* error);
 
 }  // namespace vorla_e2e
 
