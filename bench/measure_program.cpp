@@ -493,7 +493,7 @@ int main(int argc, char* argv[]) {
   printAgainstFloor(runs[2], floorCpu, 3.5, 0.5);
   std::printf("  µs/tick: the program's CPU time per %g ms tick above the floor's\n", kTickMs);
   if (wineLaunches) {
-    std::printf("vorla.exe under Wine: %s\n", VORLA_WINDOWS_PROGRAM);
+    std::printf("vorla.exe under Wine: %s\n", qPrintable(wineEmpty->arguments.front()));
     std::printf("%-46s %8.1f ms   (the Linux program: %.1f ms)\n",
                 "launch to visible and painted (median of 5)", median(*wineLaunches),
                 median(*launches));
