@@ -122,6 +122,10 @@ class GridInput {
 
   Point currentCell() const { return m_current; }
 
+  // Selects cell as a click on it does, without the pointer: the host is
+  // notified and, unless it refuses, the cell becomes current.
+  void selectCell(Point cell) { select(cell, Repaint::Cells); }
+
   // A button pressed at a client point. Returns false for what the grid
   // does not handle (any button but the left, a point on the edge): the
   // backend's default handling applies.
