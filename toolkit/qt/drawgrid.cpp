@@ -318,8 +318,16 @@ void DrawGrid::keyPressEvent(QKeyEvent* event) {
 void DrawGrid::focusInEvent(QFocusEvent* event) {
   input().focusChanged();
   QWidget::focusInEvent(event);
-  // After the grid's own focus event: the current cell is what has the focus.
-  if (DrawGridAccessibility* a = accessibility()) a->currentCellMoved();
+  // Qt tells of the grid's focus after this handler; the current cell's
+  // focus must come after it, as the cell is what has the focus.
+  if (accessibility() != nullptr) {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (DrawGridAccessibility* a = accessibility()) a->currentCellMoved();
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 void DrawGrid::focusOutEvent(QFocusEvent* event) {
