@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
+#include <memory>
 #include <vector>
 
 #include "dialogform.h"
@@ -127,10 +128,8 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     return cellAt(index / grid()->colCount(), index % grid()->colCount());
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    if (child == nullptr || child->parent() != this) return -1;
-    const QAccessibleTableCellInterface* cell =
-        const_cast<QAccessibleInterface*>(child)->tableCellInterface();
-    if (cell == nullptr) return -1;
+    const auto* cell = dynamic_cast<const CellAccessible*>(child);
+    if (cell == nullptr || cell->parent() != this) return -1;
     return cell->rowIndex() * grid()->colCount() + cell->columnIndex();
   }
   QAccessibleInterface* childAt(int x, int y) const override {
@@ -165,9 +164,13 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
       forgetCells();
       m_cellIds.assign(count, 0);
     }
-    QAccessible::Id& id = m_cellIds[static_cast<std::size_t>(row * cols + column)];
-    if (id == 0)
-      id = QAccessible::registerAccessibleInterface(new CellAccessible(grid(), column, row));
+    QAccessible::Id& id = m_cellIds[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
+                                    static_cast<std::size_t>(column)];
+    // Registered, the cell belongs to Qt's cache until forgetCells.
+    if (id == 0) {
+      id = QAccessible::registerAccessibleInterface(
+          std::make_unique<CellAccessible>(grid(), column, row).release());
+    }
     return QAccessible::accessibleInterface(id);
   }
   int selectedCellCount() const override { return 0; }
@@ -230,7 +233,12 @@ DrawGridAccessibility::DrawGridAccessibility(DrawGrid* grid) : m_grid(grid) {
   m_sinceAnnounced.invalidate();
   m_heldBack.setSingleShot(true);
   QObject::connect(&m_heldBack, &QTimer::timeout, grid, [this] { cellsChanged(); });
+  m_focusEntered.setSingleShot(true);
+  m_focusEntered.setInterval(0);
+  QObject::connect(&m_focusEntered, &QTimer::timeout, grid, [this] { currentCellMoved(); });
 }
+
+void DrawGridAccessibility::focusEntered() { m_focusEntered.start(); }
 
 void DrawGridAccessibility::currentCellMoved() {
   if (!m_grid->hasFocus()) return;

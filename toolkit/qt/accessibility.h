@@ -27,8 +27,11 @@ class DrawGridAccessibility {
 
   explicit DrawGridAccessibility(DrawGrid* grid);
 
-  // The current cell moved, or the grid took the focus.
+  // The current cell moved.
   void currentCellMoved();
+  // The grid took the focus: the current cell's focus is told once Qt has
+  // told of the grid's, which comes after the grid's focus-in handler.
+  void focusEntered();
   // A repaint changed the pixels of some cells.
   void cellsChanged();
   // The user toggled cell (col, row) through its action: its new name is
@@ -45,6 +48,7 @@ class DrawGridAccessibility {
   QElapsedTimer m_sinceAnnounced;
   // Announces a change held back by the once-a-second limit when it runs out.
   QTimer m_heldBack;
+  QTimer m_focusEntered;
 };
 
 #endif  // VORLA_TOOLKIT_QT_ACCESSIBILITY_H

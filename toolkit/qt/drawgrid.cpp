@@ -318,16 +318,9 @@ void DrawGrid::keyPressEvent(QKeyEvent* event) {
 void DrawGrid::focusInEvent(QFocusEvent* event) {
   input().focusChanged();
   QWidget::focusInEvent(event);
-  // Qt tells of the grid's focus after this handler; the current cell's
-  // focus must come after it, as the cell is what has the focus.
-  if (accessibility() != nullptr) {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          if (DrawGridAccessibility* a = accessibility()) a->currentCellMoved();
-        },
-        Qt::QueuedConnection);
-  }
+  // The current cell has the focus, not the grid: Qt tells of the grid's
+  // after this handler, so the cell's is told after that.
+  if (DrawGridAccessibility* a = accessibility()) a->focusEntered();
 }
 
 void DrawGrid::focusOutEvent(QFocusEvent* event) {
