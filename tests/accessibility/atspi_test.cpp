@@ -91,22 +91,30 @@ TEST_F(AtspiTest, FocusEventsFollowTheCurrentCell) {
   ASSERT_TRUE(pressButton("Stopp"));
   atspi_test::EventRecorder focus("object:state-changed:focused");
   // Shift+Tab from the first button reaches the grid, the last in the tab order.
+  std::vector<int> cells;
+  // Waits for focus events naming count cells in all.
+  const auto hear = [&](std::size_t count) {
+    const bool heard = x11_test::pollUntil(QDeadlineTimer(10000), [&] {
+      atspi_test::pump(milliseconds(20));
+      cells.clear();
+      for (const auto& e : focus.events()) {
+        if (e.detail1 == 1 && (e.name == "tot" || e.name == "lebend")) cells.push_back(e.index);
+      }
+      return cells.size() >= count;
+    });
+    EXPECT_TRUE(heard) << "focus events for " << cells.size() << " cells, not " << count;
+  };
+  // As a user would, the keys come once the grid's current cell was heard.
   session.key(XK_Tab, x11_test::kShift);
+  hear(1);
   session.key(XK_Right);
   session.key(XK_Down);
   session.key(XK_End);
   // Cells by their index in the table, row by row: (0, 0), (1, 0), (1, 1), (79, 1).
   const std::vector<int> expected{0, 1, 81, 80 + 79};
-  std::vector<int> cells;
-  const bool heard = x11_test::pollUntil(QDeadlineTimer(10000), [&] {
-    atspi_test::pump(milliseconds(20));
-    cells.clear();
-    for (const auto& e : focus.events()) {
-      if (e.detail1 == 1 && (e.name == "tot" || e.name == "lebend")) cells.push_back(e.index);
-    }
-    return cells.size() >= expected.size();
-  });
-  EXPECT_TRUE(heard) << "focus events for " << cells.size() << " cells";
+  hear(expected.size());
+  atspi_test::pump(milliseconds(200));
+  hear(expected.size());
   EXPECT_EQ(cells, expected);
 }
 

@@ -241,6 +241,8 @@ DrawGridAccessibility::DrawGridAccessibility(DrawGrid* grid) : m_grid(grid) {
 void DrawGridAccessibility::focusEntered() { m_focusEntered.start(); }
 
 void DrawGridAccessibility::currentCellMoved() {
+  // A move before the focus on entering was told tells it instead.
+  m_focusEntered.stop();
   if (!m_grid->hasFocus()) return;
   const QPoint cell = m_grid->currentCell();
   // The table's child names the cell; Qt's bridge sends the focus for it.
