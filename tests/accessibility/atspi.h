@@ -42,7 +42,7 @@ int indexInParent(AtspiAccessible* object);
 // The object's rectangle on the screen: x, y, width, height.
 std::optional<AtspiRect> extents(AtspiAccessible* object);
 std::vector<std::string> actionNames(AtspiAccessible* object);
-bool doAction(AtspiAccessible* object, const std::string& action);
+bool doAction(AtspiAccessible* object, const std::string& wanted);
 
 // The table's size and cells.
 int rows(AtspiAccessible* table);

@@ -94,7 +94,7 @@ class OrcaTest : public AccessibleProgramTest {
     if (m_terminal < 0 || ::grantpt(m_terminal) != 0 || ::unlockpt(m_terminal) != 0) return {};
     const char* path = ::ptsname(m_terminal);
     if (path == nullptr) return {};
-    const QString side = QString::fromLocal8Bit(path);
+    QString side = QString::fromLocal8Bit(path);
     // Raw: lines arrive as Orca wrote them, without a carriage return added.
     const int fd = ::open(path, O_RDWR | O_NOCTTY);
     if (fd < 0) return {};

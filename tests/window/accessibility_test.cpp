@@ -184,9 +184,10 @@ TEST_P(AccessibleCellTest, NamesItsStateAndPlaceAndLiesWhereItIsDrawn) {
   const QRect inside = onScreen.translated(-windowOrigin).adjusted(0, 0, -1, -1);  // off the lines
   const QRgb expected = c.living ? 0x000000 : 0xFFFFFF;
   int wrong = 0;
-  for (int y = inside.top() * k; y < (inside.bottom() + 1) * k; ++y)
+  for (int y = inside.top() * k; y < (inside.bottom() + 1) * k; ++y) {
     for (int x = inside.left() * k; x < (inside.right() + 1) * k; ++x)
       wrong += (shot.pixel(x, y) & 0xFFFFFF) == expected ? 0 : 1;
+  }
   EXPECT_EQ(wrong, 0) << "pixels inside the cell's extents at scale " << k;
 }
 

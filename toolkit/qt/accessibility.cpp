@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
-#include <memory>
 #include <vector>
 
 #include "dialogform.h"
@@ -166,10 +165,10 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     }
     QAccessible::Id& id = m_cellIds[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
                                     static_cast<std::size_t>(column)];
-    // Registered, the cell belongs to Qt's cache until forgetCells.
     if (id == 0) {
-      id = QAccessible::registerAccessibleInterface(
-          std::make_unique<CellAccessible>(grid(), column, row).release());
+      // Registered, the cell belongs to Qt's cache, which deletes it in forgetCells.
+      // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
+      id = QAccessible::registerAccessibleInterface(new CellAccessible(grid(), column, row));
     }
     return QAccessible::accessibleInterface(id);
   }
