@@ -22,6 +22,9 @@ test_packages=(
   xauth procps
   x11-xserver-utils x11-xkb-utils openbox weston xwayland
   desktop-file-utils appstream appstream-compose llvm
+  # The accessibility tests: a session bus, the accessibility bus, libatspi
+  # for the tests' own client, and the Orca screen reader.
+  dbus at-spi2-core libatspi2.0-dev gir1.2-atspi-2.0 python3-pyatspi orca
   dpkg-dev file lintian
   # The Windows cross build: mingw-w64 with the posix thread model, and
   # GoogleTest's sources to build it with.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <string>
 
 #include "UMain_layout.h"
 #include "unitvorla.h"
@@ -57,6 +58,9 @@ TfrmMain::TfrmMain() {
   // The grid calls its cell painter directly, once per cell, as a queued or
   // signalled call would cost more than the painting.
   Spielfeld->setOnDrawCell(std::bind_front(Bound::onDrawCell, this));
+  Spielfeld->setAccessibleTexts(kGridTexts.name, std::bind_front(Bound::onDescribe, this),
+                                std::bind_front(Bound::onCellName, this),
+                                std::bind_front(Bound::onCellDescription, this));
   setIcon(kForm.icon);
 
   // The timer counts from here on.
@@ -120,4 +124,21 @@ void TfrmMain::SpielfeldDrawCell(int aCol, int aRow, const Rect& aRect, DrawStat
 
 void TfrmMain::SpielfeldSelectCell(int aCol, int aRow, bool& /*CanSelect*/) {
   A(aCol + 1, aRow + 1) = !A(aCol + 1, aRow + 1);
+}
+
+std::string TfrmMain::SpielfeldDescription() {
+  int living = 0;
+  for (int row = 1; row <= Zeilen; ++row)
+    for (int col = 1; col <= Spalten; ++col) living += A(col, row) ? 1 : 0;
+  return std::to_string(Spalten) + " \u00d7 " + std::to_string(Zeilen) + ", " +
+         std::to_string(living) + " " + umain_layout::kGridTexts.living;
+}
+
+std::string TfrmMain::SpielfeldCellName(int aCol, int aRow) {
+  return A(aCol + 1, aRow + 1) ? umain_layout::kGridTexts.living : umain_layout::kGridTexts.dead;
+}
+
+std::string TfrmMain::SpielfeldCellDescription(int aCol, int aRow) {
+  return std::string(umain_layout::kGridTexts.column) + " " + std::to_string(aCol + 1) + ", " +
+         umain_layout::kGridTexts.row + " " + std::to_string(aRow + 1);
 }

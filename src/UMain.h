@@ -1,6 +1,8 @@
 #ifndef VORLA_UMAIN_H
 #define VORLA_UMAIN_H
 
+#include <string>
+
 #include "classicbutton.h"
 #include "dialogform.h"
 #include "drawgrid.h"
@@ -43,6 +45,10 @@ class TfrmMain : public DialogForm {
   void FormCreate();
   void SpielfeldDrawCell(int aCol, int aRow, const Rect& aRect, DrawState aState);
   void SpielfeldSelectCell(int aCol, int aRow, bool& CanSelect);
+  // What a screen reader reads of the field (UMain_layout.h, kGridTexts).
+  std::string SpielfeldDescription();
+  std::string SpielfeldCellName(int aCol, int aRow);
+  std::string SpielfeldCellDescription(int aCol, int aRow);
 };
 
 // The program's one window, set as soon as its construction begins.

@@ -66,6 +66,18 @@ inline constexpr std::array<ControlLayout, 5> kButtons{{
 
 inline constexpr TimerLayout kTimer{"tmrAnimation", 40};
 
+// What a screen reader reads of the grid: its name; a cell's state as its
+// name; "<column> 12, <row> 5" (1-based) as a cell's description; and
+// "80 \u00d7 24, 312 <living>" as the grid's.
+struct GridTexts {
+  const char* name = "";
+  const char* living = "";
+  const char* dead = "";
+  const char* column = "";
+  const char* row = "";
+};
+inline constexpr GridTexts kGridTexts{"Spielfeld", "lebend", "tot", "Spalte", "Zeile"};
+
 // The cells SpielfeldDrawCell paints; the grid draws its own lines.
 inline constexpr Color kLivingColor{0x000000};
 inline constexpr Color kDeadColor{0xFFFFFF};
@@ -93,6 +105,9 @@ struct Bindings {
   }};
   static constexpr auto onDrawCell = &Form::SpielfeldDrawCell;
   static constexpr auto onSelectCell = &Form::SpielfeldSelectCell;
+  static constexpr auto onDescribe = &Form::SpielfeldDescription;
+  static constexpr auto onCellName = &Form::SpielfeldCellName;
+  static constexpr auto onCellDescription = &Form::SpielfeldCellDescription;
   static constexpr Handler onTimer = &Form::Auswerten;
 };
 

@@ -50,6 +50,11 @@ void GridInput::selectTwice(Point cell, Repaint repaint) {
   select(cell, repaint);
 }
 
+void GridInput::selectCell(Point cell) {
+  select(cell, Repaint::Cells);
+  m_host.invalidateGrid();
+}
+
 bool GridInput::press(MouseButton button, Point client) {
   if (button != MouseButton::Left || !m_geometry.clientRect().contains(client)) return false;
   m_host.takeFocus();

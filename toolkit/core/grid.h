@@ -122,6 +122,11 @@ class GridInput {
 
   Point currentCell() const { return m_current; }
 
+  // Selects cell as a click on it does, without the pointer: the host is
+  // notified and, unless it refuses, the cell becomes current; then the
+  // grid is repainted as after the button's release.
+  void selectCell(Point cell);
+
   // A button pressed at a client point. Returns false for what the grid
   // does not handle (any button but the left, a point on the edge): the
   // backend's default handling applies.

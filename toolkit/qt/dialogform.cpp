@@ -7,6 +7,7 @@
 #include "iconsizes.h"
 
 #include "accelerators.h"
+#include "accessibility.h"
 #include "nativeclosewatcher.h"
 
 DialogForm::DialogForm()
@@ -14,7 +15,9 @@ DialogForm::DialogForm()
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
       m_accelerators(new Accelerators(this)),
-      m_closeWatcher(std::make_unique<NativeCloseWatcher>(this)) {}
+      m_closeWatcher(std::make_unique<NativeCloseWatcher>(this)) {
+  installAccessibleInterfaces();
+}
 
 DialogForm::~DialogForm() = default;
 

@@ -1,6 +1,7 @@
 #include "drawgrid.h"
 
 #include <qdrawutil.h>
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -8,6 +9,9 @@
 #include <QPalette>
 #include <QWheelEvent>
 #include <algorithm>
+#include <type_traits>
+
+#include "accessibility.h"
 
 namespace {
 
@@ -36,6 +40,60 @@ const QPalette& edgePalette() {
 DrawGrid::DrawGrid(Control* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
+  installAccessibleInterfaces();
+}
+
+DrawGrid::~DrawGrid() = default;
+
+void DrawGrid::setAccessibleTexts(const char* name, std::function<std::string()> description,
+                                  CellText cellName, CellText cellDescription) {
+  setAccessibleName(QString::fromUtf8(name));
+  m_accessibleDescription = std::move(description);
+  m_accessibleCellName = std::move(cellName);
+  m_accessibleCellDescription = std::move(cellDescription);
+}
+
+QString DrawGrid::accessibleDescriptionNow() const {
+  return m_accessibleDescription ? QString::fromStdString(m_accessibleDescription()) : QString();
+}
+
+QString DrawGrid::accessibleCellName(int col, int row) const {
+  return m_accessibleCellName ? QString::fromStdString(m_accessibleCellName(col, row)) : QString();
+}
+
+QString DrawGrid::accessibleCellDescription(int col, int row) const {
+  return m_accessibleCellDescription ? QString::fromStdString(m_accessibleCellDescription(col, row))
+                                     : QString();
+}
+
+DrawGridAccessibility* DrawGrid::accessibility() {
+  if (!QAccessible::isActive()) return nullptr;
+  if (!m_accessibility) m_accessibility = std::make_unique<DrawGridAccessibility>(this);
+  return m_accessibility.get();
+}
+
+template <class Handle>
+auto DrawGrid::moving(Handle handle) -> decltype(handle()) {
+  const toolkit::Point before = m_input.currentCell();
+  if constexpr (std::is_void_v<decltype(handle())>) {
+    handle();
+    tellIfMoved(before);
+  } else {
+    const auto handled = handle();
+    tellIfMoved(before);
+    return handled;
+  }
+}
+
+void DrawGrid::tellIfMoved(toolkit::Point before) {
+  if (m_input.currentCell() == before) return;
+  if (DrawGridAccessibility* a = accessibility()) a->currentCellMoved();
+}
+
+void DrawGrid::clickCell(int col, int row) {
+  const toolkit::Point cell{std::clamp(col, 0, colCount() - 1), std::clamp(row, 0, rowCount() - 1)};
+  moving([&] { m_input.selectCell(cell); });
+  if (DrawGridAccessibility* a = accessibility()) a->cellToggled(cell.x, cell.y);
 }
 
 void DrawGrid::setOnSelectCell(std::function<void(int col, int row, bool& canSelect)> handler) {
@@ -85,6 +143,7 @@ void DrawGrid::repaintNow() {
   }
   paintCells(m_buffer.rect());
   if (m_changedCells.empty()) return;
+  if (DrawGridAccessibility* a = accessibility()) a->cellsChanged();
 #ifdef VORLA_HAVE_XCB
   // The fills that go to an X server take the insides alone, one each; a
   // repaint takes the whole cells, whose rows join into a few rectangles.
@@ -111,14 +170,19 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
   if (!clientRect().contains(event->rect())) paintEdge(painter);
   const QRect client(QPoint(0, 0), clientRect().size());
   if (m_buffer.size() != client.size()) resetBuffer(client.size());  // also after a null reset
+  bool cellsChanged = false;
   for (const QRect& dirty : event->region()) {
     const QRect area = dirty.translated(-kEdgeWidth, -kEdgeWidth) & client;
     if (area.isEmpty()) continue;
     if (!m_bufferCurrent) {
       paintStrips(area);
       paintCells(area);
+      cellsChanged |= !m_changedCells.empty();
     }
     painter.drawImage(area.topLeft() + QPoint(kEdgeWidth, kEdgeWidth), m_buffer, area);
+  }
+  if (cellsChanged) {
+    if (DrawGridAccessibility* a = accessibility()) a->cellsChanged();
   }
 }
 
@@ -219,27 +283,32 @@ void DrawGrid::takeFocus() {
 }
 
 void DrawGrid::mousePressEvent(QMouseEvent* event) {
-  if (!input().press(toMouseButton(event->button()), clientPos(event->position())))
+  if (!moving([&] {
+        return input().press(toMouseButton(event->button()), clientPos(event->position()));
+      }))
     QWidget::mousePressEvent(event);
 }
 
 void DrawGrid::mouseMoveEvent(QMouseEvent* event) {
-  if (!input().move(clientPos(event->position()), event->buttons().testFlag(Qt::LeftButton)))
+  if (!moving([&] {
+        return input().move(clientPos(event->position()),
+                            event->buttons().testFlag(Qt::LeftButton));
+      }))
     QWidget::mouseMoveEvent(event);
 }
 
 void DrawGrid::mouseReleaseEvent(QMouseEvent* event) {
-  input().release(toMouseButton(event->button()), clientPos(event->position()));
+  moving([&] { input().release(toMouseButton(event->button()), clientPos(event->position())); });
   QWidget::mouseReleaseEvent(event);
 }
 
 void DrawGrid::wheelEvent(QWheelEvent* event) {
-  input().wheel(event->angleDelta().y(), toModifiers(event->modifiers()));
+  moving([&] { input().wheel(event->angleDelta().y(), toModifiers(event->modifiers())); });
   event->accept();
 }
 
 void DrawGrid::keyPressEvent(QKeyEvent* event) {
-  if (!input().key(toKey(event->key()), toModifiers(event->modifiers()))) {
+  if (!moving([&] { return input().key(toKey(event->key()), toModifiers(event->modifiers())); })) {
     QWidget::keyPressEvent(event);
     return;
   }
@@ -249,6 +318,9 @@ void DrawGrid::keyPressEvent(QKeyEvent* event) {
 void DrawGrid::focusInEvent(QFocusEvent* event) {
   input().focusChanged();
   QWidget::focusInEvent(event);
+  // The current cell has the focus, not the grid: Qt tells of the grid's
+  // after this handler, so the cell's is told after that.
+  if (DrawGridAccessibility* a = accessibility()) a->focusEntered();
 }
 
 void DrawGrid::focusOutEvent(QFocusEvent* event) {

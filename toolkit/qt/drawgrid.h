@@ -6,6 +6,8 @@
 #include <QRegion>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,7 +22,11 @@
 // cell, through its onDrawCell painter, inside a sunken 2-pixel edge. It
 // keeps a current cell that is never shown and asks the owner through
 // selectCell before the mouse, the arrow and paging keys or the wheel move
-// it there (toolkit::GridInput decides when).
+// it there (toolkit::GridInput decides when). To assistive technology it is
+// a table of named cells, whose texts the owner supplies, and its current
+// cell has the focus while the grid does (accessibility.h).
+class DrawGridAccessibility;
+
 class DrawGrid : public QWidget, private toolkit::GridInput::Host {
   Q_OBJECT
   Q_PROPERTY(int colCount READ colCount WRITE setColCount)
@@ -38,7 +44,12 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host {
   using CellPainter =
       std::function<void(int col, int row, const toolkit::Rect& rect, DrawState state)>;
 
+  // A text for cell (col, row), UTF-8.
+  using CellText = std::function<std::string(int col, int row)>;
+
   explicit DrawGrid(Control* parent = nullptr);
+  ~DrawGrid() override;
+  Q_DISABLE_COPY_MOVE(DrawGrid)
 
   // The cell painter is called, not signalled: every repaint calls it once
   // per cell, and a signal's dispatch costs several times what painting a
@@ -46,6 +57,13 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host {
   const CellPainter& onDrawCell() const { return m_onDrawCell; }
   void setOnDrawCell(CellPainter painter) { m_onDrawCell = std::move(painter); }
   void setOnSelectCell(std::function<void(int col, int row, bool& canSelect)> handler);
+  // What a screen reader reads, UTF-8: the grid's name, its description
+  // (asked for when read), and each cell's name and description.
+  void setAccessibleTexts(const char* name, std::function<std::string()> description,
+                          CellText cellName, CellText cellDescription);
+  QString accessibleDescriptionNow() const;
+  QString accessibleCellName(int col, int row) const;
+  QString accessibleCellDescription(int col, int row) const;
 
   int colCount() const { return m_input.geometry().colCount; }
   void setColCount(int count);
@@ -70,6 +88,9 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host {
   // the grid is not yet on the screen it only invalidates it; while it is
   // not shown it does nothing. No sibling may overlap the grid.
   void repaintNow();
+  // Selects (col, row) as a click on it does, without the pointer: the
+  // owner hears of it through selectCell and the cell becomes current.
+  void clickCell(int col, int row);
 
  signals:
   // The grid is about to make (col, row) the current cell; clearing
@@ -111,8 +132,20 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host {
   QRegion bandedRegion(const std::vector<toolkit::Rect>& rects);
   void resetBuffer(const QSize& size);
   static toolkit::Point clientPos(const QPointF& widgetPos);
+  // Runs an input handler; tells assistive technology, while one listens,
+  // when it moved the current cell.
+  template <class Handle>
+  auto moving(Handle handle) -> decltype(handle());
+  void tellIfMoved(toolkit::Point before);
+  // While assistive technology listens: what it is told as cells change
+  // and the current cell moves; made when first needed.
+  DrawGridAccessibility* accessibility();
 
   CellPainter m_onDrawCell;
+  std::function<std::string()> m_accessibleDescription;
+  CellText m_accessibleCellName;
+  CellText m_accessibleCellDescription;
+  std::unique_ptr<DrawGridAccessibility> m_accessibility;
   toolkit::GridInput m_input{*this};
   // What the last paintCells changed, in client coordinates, as banded
   // rectangles; kept for their storage, as is m_regionRects.

@@ -2,6 +2,7 @@
 #define VORLA_TOOLKIT_WIN32_DRAWGRID_H
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "control.h"
@@ -49,6 +50,11 @@ class DrawGrid : public Control, private toolkit::GridInput::Host {
   void setOnSelectCell(std::function<void(int col, int row, bool& canSelect)> handler) {
     m_onSelectCell = std::move(handler);
   }
+  // What a screen reader would read of the grid and its cells. This
+  // backend exposes no table to assistive technology yet, so they go unused.
+  using CellText = std::function<std::string(int col, int row)>;
+  void setAccessibleTexts(const char* /*name*/, const std::function<std::string()>& /*description*/,
+                          const CellText& /*cellName*/, const CellText& /*cellDescription*/) {}
   GridCanvas* canvas() { return &m_canvas; }
   const toolkit::GridInput& input() const { return m_input; }
 
