@@ -15,31 +15,7 @@ toolkit::Color windowColor() {
           (static_cast<std::uint32_t>(GetGValue(c)) << 8U) | GetBValue(c)};
 }
 
-void fill(HDC dc, const toolkit::Rect& rect, toolkit::Color color) {
-  SetDCBrushColor(dc, toCOLORREF(color));
-  const RECT r = toRECT(rect);
-  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-}
-
 }  // namespace
-
-void GridCanvas::setBrushColor(toolkit::Color color) { m_brush = color; }
-
-void GridCanvas::fillRect(const toolkit::Rect& rect) {
-  // Only a fill of the whole cell says what the cell looks like.
-  const bool whole = rect == m_cell;
-  // Every GDI call is a call into the system, and under Wine a costly one:
-  // a cell's first fill, whole and in the colour the cell already shows in
-  // the bitmap, would change no pixel, so it is left out.
-  if (whole && !m_drawn && m_known != toolkit::CellFills::kUnknown &&
-      toolkit::CellFills::opaque(m_brush) == m_known) {
-    m_cellFill = m_known;
-    return;
-  }
-  fill(m_dc, rect, m_brush);
-  m_drawn = true;
-  m_cellFill = whole ? toolkit::CellFills::opaque(m_brush) : toolkit::CellFills::kUnknown;
-}
 
 DrawGrid::DrawGrid(Control* parent) : Control(parent) {
   createWindow(WS_EX_CLIENTEDGE, registerClass(L"VorlaDrawGrid", nullptr, nullptr),
@@ -79,8 +55,6 @@ void DrawGrid::resized() {
   GetClientRect(handle(), &client);
   const toolkit::Size size{client.right, client.bottom};
   m_input.setClientSize(size);
-  const toolkit::GridGeometry& g = m_input.geometry();
-  m_fills.forget(g.colCount * g.rowCount);
   if (m_memory != nullptr) {
     SelectObject(m_memory, m_oldBitmap);
     DeleteObject(m_bitmap);
@@ -93,52 +67,21 @@ void DrawGrid::resized() {
   m_bitmap = CreateCompatibleBitmap(screen, size.width, size.height);
   ReleaseDC(handle(), screen);
   m_oldBitmap = SelectObject(m_memory, m_bitmap);
-  m_canvas.m_dc = m_memory;
+  m_painter.reset(m_input.geometry(), windowColor());
   InvalidateRect(handle(), nullptr, FALSE);
 }
 
-void DrawGrid::paintCells(const toolkit::CellRange& range, std::vector<toolkit::Rect>* changed) {
-  const toolkit::GridGeometry& g = m_input.geometry();
-  const toolkit::Point current = m_input.currentCell();
-  const toolkit::Color window = windowColor();
-  for (int row = range.firstRow; row <= range.lastRow; ++row) {
-    for (int col = range.firstCol; col <= range.lastCol; ++col) {
-      const toolkit::Rect cell = g.cellRect(col, row);
-      std::uint32_t& known = m_fills[row * g.colCount + col];
-      m_canvas.m_cell = cell;
-      m_canvas.m_known = known;
-      m_canvas.m_cellFill = toolkit::CellFills::kUnknown;
-      m_canvas.m_drawn = false;
-      m_canvas.setBrushColor(window);
-      const bool isCurrent = current == toolkit::Point{col, row};
-      if (m_painter) m_painter(col, row, cell, {isCurrent, isCurrent});
-      // The lines are still in place where no fill reached the bitmap.
-      if (m_canvas.m_drawn || known == toolkit::CellFills::kUnknown) {
-        fill(m_memory, toolkit::GridGeometry::bottomLine(cell), toolkit::kGridLineColor);
-        fill(m_memory, toolkit::GridGeometry::rightLine(cell), toolkit::kGridLineColor);
-      }
-      const std::uint32_t now = m_canvas.m_cellFill;
-      if (changed != nullptr && (now == toolkit::CellFills::kUnknown || now != known))
-        toolkit::addBanded(*changed, toolkit::GridGeometry::inside(cell));
-      known = now;
-    }
-  }
-}
-
-void DrawGrid::paintStrips(const toolkit::Rect& dirty) {
-  const toolkit::GridGeometry& g = m_input.geometry();
-  for (const toolkit::Rect& strip : {g.rightStrip(), g.bottomStrip()}) {
-    const toolkit::Rect part = strip.intersected(dirty);
-    if (!part.isEmpty()) fill(m_memory, part, windowColor());
-  }
+void DrawGrid::fill(const toolkit::Rect& rect, toolkit::Color color) {
+  SetDCBrushColor(m_memory, toCOLORREF(color));
+  const RECT r = toRECT(rect);
+  FillRect(m_memory, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
 void DrawGrid::repaintNow() {
   if (handle() == nullptr || m_memory == nullptr) return;
   const toolkit::GridGeometry& g = m_input.geometry();
-  std::vector<toolkit::Rect> changed;
-  paintCells({0, 0, g.colCount - 1, g.rowCount - 1}, &changed);
-  if (!changed.empty()) invalidateAll(changed);
+  m_painter.paintCells(g, m_input.currentCell(), g.clientRect(), windowColor(), m_onDrawCell);
+  if (!m_painter.changedInsides().empty()) invalidateAll(m_painter.changedInsides());
   m_copyOnly = true;
   UpdateWindow(handle());
   m_copyOnly = false;
@@ -172,9 +115,9 @@ void DrawGrid::paint() {
   if (m_memory != nullptr) {
     const toolkit::Rect dirty{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
     if (!m_copyOnly) {
-      paintStrips(dirty);
-      const toolkit::CellRange range = m_input.geometry().cellsTouching(dirty);
-      paintCells(range, nullptr);
+      const toolkit::GridGeometry& g = m_input.geometry();
+      m_painter.paintStrips(g, dirty, windowColor());
+      m_painter.paintCells(g, m_input.currentCell(), dirty, windowColor(), m_onDrawCell);
     }
     BitBlt(dc, dirty.left, dirty.top, dirty.width(), dirty.height(), m_memory, dirty.left,
            dirty.top, SRCCOPY);

@@ -1,0 +1,122 @@
+#include "toolkit/core/gridpainter.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+
+namespace toolkit {
+
+void GridCanvas::write(const Rect& visible) {
+  m_surface.fill(visible, m_brush);
+  m_written = true;
+}
+
+void GridPainter::reset(const GridGeometry& geometry, Color window) {
+  const auto count = static_cast<std::size_t>(geometry.colCount * geometry.rowCount);
+  m_shown.assign(count, GridCanvas::opaque(window));
+  m_filledBy.assign(count, {});
+  const Rect client = geometry.clientRect();
+  if (client.isEmpty()) return;
+  m_surface.fill(client, window);
+  // The lines of a row of cells, or of a column, join into one.
+  const int cellsRight = geometry.colCount * geometry.colWidth;
+  const int cellsBottom = geometry.rowCount * geometry.rowHeight;
+  for (int row = 0; row < geometry.rowCount; ++row) {
+    const Rect line = GridGeometry::bottomLine(geometry.cellRect(0, row));
+    const Rect part = Rect{0, line.top, cellsRight, line.bottom}.intersected(client);
+    if (!part.isEmpty()) m_surface.fill(part, kGridLineColor);
+  }
+  for (int col = 0; col < geometry.colCount; ++col) {
+    const Rect line = GridGeometry::rightLine(geometry.cellRect(col, 0));
+    const Rect part = Rect{line.left, 0, line.right, cellsBottom}.intersected(client);
+    if (!part.isEmpty()) m_surface.fill(part, kGridLineColor);
+  }
+}
+
+void GridPainter::paintStrips(const GridGeometry& geometry, const Rect& dirty, Color window) {
+  const Rect area = dirty.intersected(geometry.clientRect());
+  for (const Rect& strip : {geometry.rightStrip(), geometry.bottomStrip()}) {
+    const Rect part = strip.intersected(area);
+    if (!part.isEmpty()) m_surface.fill(part, window);
+  }
+}
+
+void GridPainter::paintCells(const GridGeometry& geometry, Point current, const Rect& dirty,
+                             Color window, const CellPainter& painter) {
+  m_changedCells.clear();
+  m_changedInsides.clear();
+  const auto count = static_cast<std::size_t>(geometry.colCount * geometry.rowCount);
+  if (m_shown.size() != count) {
+    // Cells that moved without a reset: nothing is known of them.
+    m_shown.assign(count, GridCanvas::kUnknown);
+    m_filledBy.assign(count, {});
+  }
+  const Rect area = dirty.intersected(geometry.clientRect());
+  if (area.isEmpty()) return;
+  const CellRange range = geometry.cellsTouching(area);
+  for (int row = range.firstRow; row <= range.lastRow; ++row) {
+    for (int col = range.firstCol; col <= range.lastCol; ++col) {
+      const int index = row * geometry.colCount + col;
+      const Rect cell = geometry.cellRect(col, row);
+      m_canvas.m_clip = cell.intersected(area);
+      m_canvas.m_shown = m_shown[static_cast<std::size_t>(index)];
+      m_canvas.m_written = false;
+      m_canvas.m_fills.clear();
+      m_canvas.setBrushColor(window);
+      const bool isCurrent = col == current.x && row == current.y;
+      if (painter) painter(col, row, cell, DrawState{isCurrent, isCurrent});
+      if (endCell(index, cell)) {
+        addBanded(m_changedCells, cell.intersected(area));
+        addBanded(m_changedInsides, GridGeometry::inside(cell).intersected(area));
+      }
+    }
+  }
+}
+
+bool GridPainter::endCell(int index, const Rect& cell) {
+  const Rect clip = m_canvas.m_clip;
+  m_canvas.m_clip = {};
+  // Where no fill reached the picture, the cell and its lines are as they were.
+  if (!m_canvas.m_written) return false;
+  for (const Rect& line : {GridGeometry::bottomLine(cell), GridGeometry::rightLine(cell)}) {
+    const Rect part = line.intersected(clip);
+    if (!part.isEmpty()) m_surface.fill(part, kGridLineColor);
+  }
+  std::uint32_t& shown = m_shown[static_cast<std::size_t>(index)];
+  std::vector<GridCanvas::Fill>& filledBy = m_filledBy[static_cast<std::size_t>(index)];
+  if (clip != cell) {
+    // Painted in part: the rest shows what it did before, which is not kept.
+    shown = GridCanvas::kUnknown;
+    filledBy.clear();
+    return true;
+  }
+  // A fill of the whole cell hides every fill before it.
+  const std::vector<GridCanvas::Fill>& fills = m_canvas.m_fills;
+  const auto whole = std::find_if(fills.rbegin(), fills.rend(),
+                                  [&cell](const GridCanvas::Fill& f) { return f.rect == cell; });
+  const auto first = whole == fills.rend() ? fills.begin() : std::prev(whole.base());
+  if (first->rect == cell && first + 1 == fills.end()) {
+    shown = first->color;
+    filledBy.clear();
+    return true;
+  }
+  // The same fills over what they made last time leave every pixel as it is.
+  const bool same = shown == GridCanvas::kFilled && std::equal(first, fills.end(), filledBy.begin(),
+                                                               filledBy.end());
+  shown = GridCanvas::kFilled;
+  filledBy.assign(first, fills.end());
+  return !same;
+}
+
+void addBanded(std::vector<Rect>& rects, const Rect& rect) {
+  if (!rects.empty()) {
+    Rect& last = rects.back();
+    if (last.top == rect.top && last.right == rect.left) {
+      last.right = rect.right;
+      return;
+    }
+  }
+  rects.push_back(rect);
+}
+
+}  // namespace toolkit
