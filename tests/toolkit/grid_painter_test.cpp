@@ -186,8 +186,14 @@ const FillsCase kFillsCases[] = {
      {{kWhiteScene}},
      {{".#.", "..."}, {7, 1, 11, 4}},
      withLines({7, 1, 10, 4}, cell(1, 0), kBlack)},
-    {"a painter that fills nothing leaves the cell and its lines", {{{"#..", "..."}}}, {{"_..", "..."}}, {}},
-    {"a part in the colour the cell shows writes nothing", {{{"#..", "..."}}}, {{"l..", "..."}}, {}},
+    {"a painter that fills nothing leaves the cell and its lines",
+     {{{"#..", "..."}}},
+     {{"_..", "..."}},
+     {}},
+    {"a part in the colour the cell shows writes nothing",
+     {{{"#..", "..."}}},
+     {{"l..", "..."}},
+     {}},
     {"after a write the colour the cell showed is written too",
      {{{"#..", "..."}}},
      {{"h..", "..."}},
@@ -202,6 +208,10 @@ const FillsCase kFillsCases[] = {
       {Rect::withSize(11, 1, 1, 1), kBlack},
       {GridGeometry::bottomLine(cell(2, 0)), kLine},
       {GridGeometry::rightLine(cell(2, 0)), kLine}}},
+    {"a cell painted in part is filled whole again, in black too",
+     {{kWhiteScene}, {{"#..", "..."}, {0, 0, 2, 2}}},
+     {{"#..", "..."}},
+     withLines(cell(0, 0), cell(0, 0), kBlack)},
     {"only cells touching the dirty area are painted",
      {{kWhiteScene}},
      {{"###", "###"}, {5, 4, 10, 8}},
@@ -246,11 +256,19 @@ const ChangedCase kChangedCases[] = {
      {{"e..", "..."}},
      {cell(0, 0)},
      {{0, 0, 4, 3}}},
-    {"a detail that goes is a change", {{{"d..", "..."}}}, {{"...", "..."}}, {cell(0, 0)}, {{0, 0, 4, 3}}},
-    {"a fill hidden by a whole fill after it is forgotten", {{{"B..", "..."}}}, {{"#..", "..."}}, {}, {}},
-    {"a cell painted in part is a change when painted whole again",
+    {"a detail that goes is a change",
+     {{{"d..", "..."}}},
+     {{"...", "..."}},
+     {cell(0, 0)},
+     {{0, 0, 4, 3}}},
+    {"a fill hidden by a whole fill after it is forgotten",
+     {{{"B..", "..."}}},
+     {{"#..", "..."}},
+     {},
+     {}},
+    {"a cell painted in part is a change when painted whole as before",
      {{{"#..", "..."}}, {kWhiteScene, {0, 0, 2, 2}}},
-     {kWhiteScene},
+     {{"#..", "..."}},
      {cell(0, 0)},
      {{0, 0, 4, 3}}},
     {"a part in the colour the cell shows keeps it known",
@@ -278,8 +296,7 @@ TEST_F(PainterTest, ResetPaintsTheWindowColourAndEveryCellsLines) {
     for (int x = 0; x < kClient.right; ++x) {
       const bool onCells = x < 15 && y < 8;
       const bool line = onCells && (x % 5 == 4 || y % 4 == 3);
-      ASSERT_EQ(picture.pixels[Picture::at({x, y})], (line ? kLine : kWindow).rgb)
-          << x << "," << y;
+      ASSERT_EQ(picture.pixels[Picture::at({x, y})], (line ? kLine : kWindow).rgb) << x << "," << y;
     }
   }
 }

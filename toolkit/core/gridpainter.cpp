@@ -101,8 +101,8 @@ bool GridPainter::endCell(int index, const Rect& cell) {
     return true;
   }
   // The same fills over what they made last time leave every pixel as it is.
-  const bool same = shown == GridCanvas::kFilled && std::equal(first, fills.end(), filledBy.begin(),
-                                                               filledBy.end());
+  const bool same = shown == GridCanvas::kFilled &&
+                    std::equal(first, fills.end(), filledBy.begin(), filledBy.end());
   shown = GridCanvas::kFilled;
   filledBy.assign(first, fills.end());
   return !same;

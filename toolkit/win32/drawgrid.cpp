@@ -1,6 +1,5 @@
 #include "drawgrid.h"
 
-#include <cstring>
 #include <vector>
 
 #include "dialogform.h"
@@ -81,32 +80,25 @@ void DrawGrid::repaintNow() {
   if (handle() == nullptr || m_memory == nullptr) return;
   const toolkit::GridGeometry& g = m_input.geometry();
   m_painter.paintCells(g, m_input.currentCell(), g.clientRect(), windowColor(), m_onDrawCell);
-  if (!m_painter.changedInsides().empty()) invalidateAll(m_painter.changedInsides());
-  m_copyOnly = true;
-  UpdateWindow(handle());
-  m_copyOnly = false;
+  showChanged(m_painter.changedInsides());
 }
 
-void DrawGrid::invalidateAll(const std::vector<toolkit::Rect>& changed) {
-  // One region for all the changed cells: each InvalidateRect is a call to
-  // the window manager's side (under Wine, a round trip to wineserver), and
-  // a soup changes hundreds of bands per step.
-  std::vector<char> data(sizeof(RGNDATAHEADER) + changed.size() * sizeof(RECT));
-  auto* region = reinterpret_cast<RGNDATA*>(data.data());
-  region->rdh.dwSize = sizeof(RGNDATAHEADER);
-  region->rdh.iType = RDH_RECTANGLES;
-  region->rdh.nCount = static_cast<DWORD>(changed.size());
-  region->rdh.nRgnSize = static_cast<DWORD>(changed.size() * sizeof(RECT));
-  toolkit::Rect bounds = changed.front();
-  for (std::size_t i = 0; i < changed.size(); ++i) {
-    bounds = bounds.united(changed[i]);
-    const RECT r = toRECT(changed[i]);
-    std::memcpy(region->Buffer + i * sizeof(RECT), &r, sizeof(RECT));
+void DrawGrid::showChanged(const std::vector<toolkit::Rect>& changed) {
+  if (changed.empty()) return;
+  // Copied to the window now, one row of cells at a time, rather than
+  // invalidated and painted: under Wine every invalidation, update and paint
+  // is a round trip to wineserver, and a region of a soup's changed cells
+  // costs it milliseconds. What lies between the changed cells of a row is
+  // copied too and shows what it did.
+  HDC dc = GetDC(handle());
+  for (auto first = changed.begin(); first != changed.end();) {
+    toolkit::Rect row = *first;
+    auto next = first + 1;
+    for (; next != changed.end() && next->top == first->top; ++next) row = row.united(*next);
+    BitBlt(dc, row.left, row.top, row.width(), row.height(), m_memory, row.left, row.top, SRCCOPY);
+    first = next;
   }
-  region->rdh.rcBound = toRECT(bounds);
-  HRGN rgn = ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), region);
-  InvalidateRgn(handle(), rgn, FALSE);
-  DeleteObject(rgn);
+  ReleaseDC(handle(), dc);
 }
 
 void DrawGrid::paint() {
@@ -114,11 +106,9 @@ void DrawGrid::paint() {
   HDC dc = BeginPaint(handle(), &ps);
   if (m_memory != nullptr) {
     const toolkit::Rect dirty{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
-    if (!m_copyOnly) {
-      const toolkit::GridGeometry& g = m_input.geometry();
-      m_painter.paintStrips(g, dirty, windowColor());
-      m_painter.paintCells(g, m_input.currentCell(), dirty, windowColor(), m_onDrawCell);
-    }
+    const toolkit::GridGeometry& g = m_input.geometry();
+    m_painter.paintStrips(g, dirty, windowColor());
+    m_painter.paintCells(g, m_input.currentCell(), dirty, windowColor(), m_onDrawCell);
     BitBlt(dc, dirty.left, dirty.top, dirty.width(), dirty.height(), m_memory, dirty.left,
            dirty.top, SRCCOPY);
   }

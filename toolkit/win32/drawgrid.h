@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "control.h"
+// <windows.h> defines DrawState as DrawStateW, which would rename the
+// toolkit's type of that name here but not where the core is compiled.
+#undef DrawState
 #include "toolkit/core/grid.h"
 #include "toolkit/core/gridpainter.h"
 
@@ -44,8 +47,8 @@ class DrawGrid : public Control, private toolkit::GridInput::Host, private toolk
   GridCanvas* canvas() { return &m_painter.canvas(); }
   const toolkit::GridInput& input() const { return m_input; }
 
-  // Paints every cell into the memory bitmap, then invalidates the cells
-  // whose pixels changed and has them painted before returning.
+  // Paints every cell into the memory bitmap, then copies the cells whose
+  // pixels changed to the window before returning.
   void repaintNow();
 
  protected:
@@ -61,8 +64,8 @@ class DrawGrid : public Control, private toolkit::GridInput::Host, private toolk
   void fill(const toolkit::Rect& rect, toolkit::Color color) override;
 
   void resized();
-  // Invalidates the rectangles as one region.
-  void invalidateAll(const std::vector<toolkit::Rect>& changed);
+  // Copies the changed rectangles (banded) of the memory bitmap to the window.
+  void showChanged(const std::vector<toolkit::Rect>& changed);
   void paint();
 
   toolkit::GridInput m_input{*this};
@@ -72,9 +75,6 @@ class DrawGrid : public Control, private toolkit::GridInput::Host, private toolk
   HDC m_memory = nullptr;
   HBITMAP m_bitmap = nullptr;
   HGDIOBJ m_oldBitmap = nullptr;
-  // While repaintNow has the screen updated: the memory bitmap is current,
-  // a paint only copies it.
-  bool m_copyOnly = false;
 };
 
 #endif  // VORLA_TOOLKIT_WIN32_DRAWGRID_H
