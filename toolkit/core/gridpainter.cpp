@@ -6,7 +6,10 @@
 
 namespace toolkit {
 
-void GridCanvas::write(const Rect& visible) {
+void GridCanvas::write(const Rect& rect) {
+  const Rect visible = rect.intersected(m_clip);
+  if (visible.isEmpty()) return;
+  m_fills.push_back({visible, opaque(m_brush)});
   m_surface.fill(visible, m_brush);
   m_written = true;
 }
@@ -52,7 +55,7 @@ void GridPainter::paintCells(const GridGeometry& geometry, Point current, const 
     m_filledBy.assign(count, {});
   }
   const Rect area = dirty.intersected(geometry.clientRect());
-  if (area.isEmpty()) return;
+  if (area.isEmpty() || !painter) return;
   const CellRange range = geometry.cellsTouching(area);
   for (int row = range.firstRow; row <= range.lastRow; ++row) {
     for (int col = range.firstCol; col <= range.lastCol; ++col) {
@@ -61,47 +64,53 @@ void GridPainter::paintCells(const GridGeometry& geometry, Point current, const 
       m_canvas.m_clip = cell.intersected(area);
       m_canvas.m_shown = m_shown[static_cast<std::size_t>(index)];
       m_canvas.m_written = false;
+      m_canvas.m_skipped = false;
       m_canvas.m_fills.clear();
       m_canvas.setBrushColor(window);
       const bool isCurrent = col == current.x && row == current.y;
-      if (painter) painter(col, row, cell, DrawState{isCurrent, isCurrent});
-      if (endCell(index, cell)) {
+      painter(col, row, cell, DrawState{isCurrent, isCurrent});
+      // Where no fill reached the picture, the cell and its lines are as
+      // they were.
+      if (m_canvas.m_written && endCell(index, cell)) {
         addBanded(m_changedCells, cell.intersected(area));
         addBanded(m_changedInsides, GridGeometry::inside(cell).intersected(area));
       }
     }
   }
+  m_canvas.m_clip = {};
+  m_canvas.m_shown = GridCanvas::kUnknown;
 }
 
 bool GridPainter::endCell(int index, const Rect& cell) {
   const Rect clip = m_canvas.m_clip;
-  m_canvas.m_clip = {};
-  // Where no fill reached the picture, the cell and its lines are as they were.
-  if (!m_canvas.m_written) return false;
+  const bool painted = clip == cell;  // the whole cell, not a part of it
   for (const Rect& line : {GridGeometry::bottomLine(cell), GridGeometry::rightLine(cell)}) {
-    const Rect part = line.intersected(clip);
+    const Rect part = painted ? line : line.intersected(clip);
     if (!part.isEmpty()) m_surface.fill(part, kGridLineColor);
   }
-  std::uint32_t& shown = m_shown[static_cast<std::size_t>(index)];
-  std::vector<GridCanvas::Fill>& filledBy = m_filledBy[static_cast<std::size_t>(index)];
-  if (clip != cell) {
-    // Painted in part: the rest shows what it did before, which is not kept.
-    shown = GridCanvas::kUnknown;
-    filledBy.clear();
+  const auto at = static_cast<std::size_t>(index);
+  std::uint32_t& shown = m_shown[at];
+  const std::uint32_t before = shown;
+  // Sets the cell's new state, one that keeps no fills.
+  const auto becomes = [&](std::uint32_t state) {
+    if (before == GridCanvas::kFilled) m_filledBy[at].clear();
+    shown = state;
     return true;
-  }
+  };
+  // Painted in part, the rest shows what it did before, which is not kept.
+  if (!painted) return becomes(GridCanvas::kUnknown);
   // A fill of the whole cell hides every fill before it.
   const std::vector<GridCanvas::Fill>& fills = m_canvas.m_fills;
   const auto whole = std::find_if(fills.rbegin(), fills.rend(),
                                   [&cell](const GridCanvas::Fill& f) { return f.rect == cell; });
+  // The fills left out before the first write are not kept: what they and
+  // the rest made cannot be told from the fills kept.
+  if (whole == fills.rend() && m_canvas.m_skipped) return becomes(GridCanvas::kUnknown);
   const auto first = whole == fills.rend() ? fills.begin() : std::prev(whole.base());
-  if (first->rect == cell && first + 1 == fills.end()) {
-    shown = first->color;
-    filledBy.clear();
-    return true;
-  }
+  if (first->rect == cell && first + 1 == fills.end()) return becomes(first->color);
   // The same fills over what they made last time leave every pixel as it is.
-  const bool same = shown == GridCanvas::kFilled &&
+  std::vector<GridCanvas::Fill>& filledBy = m_filledBy[at];
+  const bool same = before == GridCanvas::kFilled &&
                     std::equal(first, fills.end(), filledBy.begin(), filledBy.end());
   shown = GridCanvas::kFilled;
   filledBy.assign(first, fills.end());

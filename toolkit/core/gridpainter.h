@@ -50,12 +50,14 @@ class GridCanvas {
   // Fills rect, left and top edges included, right and bottom excluded,
   // with the brush alone.
   void fillRect(const Rect& rect) {
-    const Rect visible = rect.intersected(m_clip);
-    if (visible.isEmpty()) return;
-    m_fills.push_back({visible, opaque(m_brush)});
-    // Until the first write the cell shows what its state says.
-    if (!m_written && m_shown == opaque(m_brush)) return;
-    write(visible);
+    // Inline, the fill of a repaint of an unchanged cell: until the first
+    // write the cell shows its state's colour in every pixel but its lines,
+    // which are drawn again after a write.
+    if (!m_written && m_shown == opaque(m_brush)) {
+      m_skipped = true;
+      return;
+    }
+    write(rect);
   }
 
  private:
@@ -75,14 +77,19 @@ class GridCanvas {
   };
 
   explicit GridCanvas(GridSurface& surface) : m_surface(surface) {}
-  void write(const Rect& visible);
+  // Fills the part of rect inside m_clip, and keeps it in m_fills.
+  void write(const Rect& rect);
 
   GridSurface& m_surface;
   Color m_brush{0xFFFFFF};
-  Rect m_clip;  // empty outside a cell's paint
+  // Of the cell being painted: the part painted (empty outside a cell's
+  // paint), its state before, whether a fill reached the picture and whether
+  // one was left out before that, and the fills that reached it, as limited.
+  Rect m_clip;
   std::uint32_t m_shown = kUnknown;
   bool m_written = false;
-  std::vector<Fill> m_fills;  // of the cell being painted, as limited
+  bool m_skipped = false;
+  std::vector<Fill> m_fills;
 };
 
 // The paint loop of one grid over its GridSurface, and what it remembers
@@ -119,8 +126,8 @@ class GridPainter {
   const std::vector<Rect>& changedInsides() const { return m_changedInsides; }
 
  private:
-  // The cell (index) was painted with the canvas limited to area; returns
-  // whether its pixels changed.
+  // A fill reached the picture in the cell (index) just painted: draws its
+  // lines, keeps its new state and returns whether its pixels changed.
   bool endCell(int index, const Rect& cell);
 
   GridSurface& m_surface;

@@ -218,11 +218,17 @@ void DrawGrid::takeBufferPixels() {
 
 void DrawGrid::fill(const toolkit::Rect& rect, toolkit::Color color) {
   const QRgb pixel = color.rgb | 0xFF000000U;
-  for (int y = rect.top; y < rect.bottom; ++y) {
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): an RGB32 line is QRgb
-    QRgb* const line = reinterpret_cast<QRgb*>(m_bufferBits + y * m_bufferStride);
-    std::fill_n(line + rect.left, rect.width(), pixel);
+  const int width = rect.width();
+  const int height = rect.height();
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): an RGB32 line is QRgb
+  auto* first = reinterpret_cast<QRgb*>(m_bufferBits + rect.top * m_bufferStride) + rect.left;
+  const qsizetype stride = m_bufferStride / static_cast<qsizetype>(sizeof(QRgb));
+  if (width == 1) {
+    // A grid line down a cell: a pixel per line, without a fill's set-up.
+    for (int y = 0; y < height; ++y) first[y * stride] = pixel;
+    return;
   }
+  for (int y = 0; y < height; ++y) std::fill_n(first + y * stride, width, pixel);
 }
 
 QRegion DrawGrid::bandedRegion(const std::vector<toolkit::Rect>& rects) {
