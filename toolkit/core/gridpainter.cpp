@@ -64,7 +64,6 @@ void GridPainter::paintCells(const GridGeometry& geometry, Point current, const 
       m_canvas.m_clip = cell.intersected(area);
       m_canvas.m_shown = m_shown[static_cast<std::size_t>(index)];
       m_canvas.m_written = false;
-      m_canvas.m_skipped = false;
       m_canvas.m_fills.clear();
       m_canvas.setBrushColor(window);
       const bool isCurrent = col == current.x && row == current.y;
@@ -103,9 +102,6 @@ bool GridPainter::endCell(int index, const Rect& cell) {
   const std::vector<GridCanvas::Fill>& fills = m_canvas.m_fills;
   const auto whole = std::find_if(fills.rbegin(), fills.rend(),
                                   [&cell](const GridCanvas::Fill& f) { return f.rect == cell; });
-  // The fills left out before the first write are not kept: what they and
-  // the rest made cannot be told from the fills kept.
-  if (whole == fills.rend() && m_canvas.m_skipped) return becomes(GridCanvas::kUnknown);
   const auto first = whole == fills.rend() ? fills.begin() : std::prev(whole.base());
   if (first->rect == cell && first + 1 == fills.end()) return becomes(first->color);
   // The same fills over what they made last time leave every pixel as it is.

@@ -39,10 +39,12 @@ class GridSurface {
 // What a cell painter draws with: a brush colour and rectangle fills, in
 // client coordinates. Every fill is limited to the cell being painted and to
 // the part of the client area being repainted; outside a cell's paint a
-// fill does nothing. A fill in the colour the whole cell shows already
-// writes no pixel. A cell counts as changed when a fill reached the
-// picture, unless the cell was painted whole and got exactly the fills of
-// its last whole paint, which leaves its pixels as they were.
+// fill does nothing. Until a fill has reached the picture in a cell, one in
+// the colour the whole cell shows is left out: it would change no pixel.
+// A cell counts as changed when a fill reached the picture, unless the cell
+// was painted whole and the fills that reached it, from its last fill of
+// the whole cell on, are those of its last paint: fills over what they made
+// change no pixel.
 class GridCanvas {
  public:
   // Setting the colour makes the brush solid.
@@ -53,10 +55,7 @@ class GridCanvas {
     // Inline, the fill of a repaint of an unchanged cell: until the first
     // write the cell shows its state's colour in every pixel but its lines,
     // which are drawn again after a write.
-    if (!m_written && m_shown == opaque(m_brush)) {
-      m_skipped = true;
-      return;
-    }
+    if (!m_written && m_shown == opaque(m_brush)) return;
     write(rect);
   }
 
@@ -83,12 +82,11 @@ class GridCanvas {
   GridSurface& m_surface;
   Color m_brush{0xFFFFFF};
   // Of the cell being painted: the part painted (empty outside a cell's
-  // paint), its state before, whether a fill reached the picture and whether
-  // one was left out before that, and the fills that reached it, as limited.
+  // paint), its state before, and the fills that reached the picture, as
+  // limited.
   Rect m_clip;
   std::uint32_t m_shown = kUnknown;
   bool m_written = false;
-  bool m_skipped = false;
   std::vector<Fill> m_fills;
 };
 
