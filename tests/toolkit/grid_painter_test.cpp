@@ -82,6 +82,7 @@ class Picture : public toolkit::GridSurface {
 //   l  black, the cell's left 2 columns only
 //   h  white, then black over its left 2 columns
 //   B  white, then black over the whole cell
+//   r  white, then black over its top 2 lines from x = 3, reaching 2 pixels past it
 using Scene = std::vector<std::string>;
 
 struct CellFill {
@@ -111,6 +112,8 @@ std::vector<CellFill> fillsOf(char letter, const Rect& cell) {
       return {{cell, kWhite}, {left, kBlack}};
     case 'B':
       return {{cell, kWhite}, {cell, kBlack}};
+    case 'r':
+      return {{cell, kWhite}, {{cell.left + 3, cell.top, cell.right + 2, cell.top + 2}, kBlack}};
     default:
       return {};
   }
@@ -150,6 +153,11 @@ class PainterTest : public ::testing::Test {
 };
 
 Rect cell(int col, int row) { return kGrid.cellRect(col, row); }
+// A whole cell filled in color: its lines are in place, so only its inside.
+std::vector<Fill> wholeIn(const Rect& cell, Color color) {
+  return {{GridGeometry::inside(cell), color}};
+}
+// A part of a cell filled in color, over some of its lines, drawn again after.
 std::vector<Fill> withLines(const Rect& part, const Rect& cell, Color color) {
   return {{part, color},
           {GridGeometry::bottomLine(cell).intersected(part), kLine},
@@ -169,19 +177,26 @@ const Scene kWhiteScene{"...", "..."};
 
 const FillsCase kFillsCases[] = {
     {"after a reset a cell in the window colour writes nothing", {}, {{"www", "www"}}, {}},
-    {"a changed cell is filled, then its lines over it",
+    {"a changed cell filled whole gets its inside filled, its lines being in place",
      {{kWhiteScene}},
      {{".#.", "..."}},
-     withLines(cell(1, 0), cell(1, 0), kBlack)},
+     wholeIn(cell(1, 0), kBlack)},
     {"unchanged cells write nothing, black ones too", {{{"#.#", "##."}}}, {{"#.#", "##."}}, {}},
     {"the brush holds the window colour on entry",
      {{{"#..", "..."}}},
      {{"w..", "..."}},
-     withLines(cell(0, 0), cell(0, 0), kWindow)},
+     wholeIn(cell(0, 0), kWindow)},
     {"a fill past the cell stops at its edges",
      {{kWhiteScene}},
      {{"...", ".o."}},
-     withLines(cell(1, 1), cell(1, 1), kBlack)},
+     wholeIn(cell(1, 1), kBlack)},
+    {"a fill past the cell over a line stops at its edge, and the lines are drawn again",
+     {{{"#..", "..."}}},
+     {{"r..", "..."}},
+     {{GridGeometry::inside(cell(0, 0)), kWhite},
+      {{3, 0, 5, 2}, kBlack},
+      {GridGeometry::bottomLine(cell(0, 0)), kLine},
+      {GridGeometry::rightLine(cell(0, 0)), kLine}}},
     {"a fill stops at the dirty area",
      {{kWhiteScene}},
      {{".#.", "..."}, {7, 1, 11, 4}},
@@ -197,25 +212,22 @@ const FillsCase kFillsCases[] = {
     {"after a write the colour the cell showed is written too",
      {{{"#..", "..."}}},
      {{"h..", "..."}},
-     {{cell(0, 0), kWhite},
+     {{GridGeometry::inside(cell(0, 0)), kWhite},
       {{0, 0, 2, 4}, kBlack},
       {GridGeometry::bottomLine(cell(0, 0)), kLine},
       {GridGeometry::rightLine(cell(0, 0)), kLine}}},
     {"a cell with detail is filled again in full",
      {{{"..d", "..."}}},
      {{"..d", "..."}},
-     {{cell(2, 0), kWhite},
-      {Rect::withSize(11, 1, 1, 1), kBlack},
-      {GridGeometry::bottomLine(cell(2, 0)), kLine},
-      {GridGeometry::rightLine(cell(2, 0)), kLine}}},
+     {{GridGeometry::inside(cell(2, 0)), kWhite}, {Rect::withSize(11, 1, 1, 1), kBlack}}},
     {"a cell painted in part is filled whole again, in black too",
      {{kWhiteScene}, {{"#..", "..."}, {0, 0, 2, 2}}},
      {{"#..", "..."}},
-     withLines(cell(0, 0), cell(0, 0), kBlack)},
+     wholeIn(cell(0, 0), kBlack)},
     {"only cells touching the dirty area are painted",
      {{kWhiteScene}},
      {{"###", "###"}, {5, 4, 10, 8}},
-     withLines(cell(1, 1), cell(1, 1), kBlack)},
+     wholeIn(cell(1, 1), kBlack)},
 };
 
 class FillsTest : public PainterTest, public ::testing::WithParamInterface<FillsCase> {};
@@ -296,6 +308,42 @@ TEST_P(ChangedTest, CellsWhosePixelsChangedAreListedBanded) {
 INSTANTIATE_TEST_SUITE_P(Cells, ChangedTest, ::testing::ValuesIn(kChangedCases),
                          caseName<ChangedCase>);
 
+struct ColorCase {
+  const char* name;
+  std::vector<Paint> paints;
+  Point cell;
+  std::optional<Color> inside;
+};
+
+void PrintTo(const ColorCase& c, std::ostream* os) { *os << c.name; }
+
+const ColorCase kColorCases[] = {
+    {"after a reset the window colour", {}, {2, 1}, kWindow},
+    {"black after a whole fill", {{{"...", ".#."}}}, {1, 1}, kBlack},
+    {"the last of two whole fills", {{{"B..", "..."}}}, {0, 0}, kBlack},
+    {"none with a detail", {{{"...", ".d."}}}, {1, 1}, std::nullopt},
+    {"none after a paint in part",
+     {{kWhiteScene}, {{"#..", "..."}, {0, 0, 2, 2}}},
+     {0, 0},
+     std::nullopt},
+    {"none out of the grid", {{kWhiteScene}}, {3, 0}, std::nullopt},
+};
+
+class InsideColorTest : public PainterTest, public ::testing::WithParamInterface<ColorCase> {};
+
+TEST_P(InsideColorTest, IsKnownAfterAWholeFillInOneColour) {
+  const ColorCase& c = GetParam();
+  for (const Paint& p : c.paints) paint(p);
+  const std::optional<Color> inside = painter.insideColor(c.cell.x, c.cell.y);
+  ASSERT_EQ(inside.has_value(), c.inside.has_value());
+  if (inside) {
+    EXPECT_EQ(inside->rgb, c.inside->rgb);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, InsideColorTest, ::testing::ValuesIn(kColorCases),
+                         caseName<ColorCase>);
+
 TEST_F(PainterTest, ResetPaintsTheWindowColourAndEveryCellsLines) {
   for (int y = 0; y < kClient.bottom; ++y) {
     for (int x = 0; x < kClient.right; ++x) {
@@ -341,7 +389,7 @@ TEST_F(PainterTest, ThePainterGetsEachCellRowByRowWithTheCurrentCellMarked) {
 // pixels changed is listed.
 TEST_F(PainterTest, ThePictureIsWhatPaintingEverythingMakes) {
   std::mt19937 random(20240611);
-  const std::string letters = ".#w_deolhB";
+  const std::string letters = ".#w_deolhBr";
   std::vector<std::uint32_t> expected = picture.pixels;
   for (int round = 0; round < 2000; ++round) {
     SCOPED_TRACE(round);

@@ -10,12 +10,19 @@ void GridCanvas::write(const Rect& rect) {
   const Rect visible = rect.intersected(m_clip);
   if (visible.isEmpty()) return;
   m_fills.push_back({visible, opaque(m_brush)});
-  m_surface.fill(visible, m_brush);
   m_written = true;
+  const Rect inside = GridGeometry::inside(m_cell);
+  if (visible == m_cell) {
+    if (!inside.isEmpty()) m_surface.fill(inside, m_brush);
+    return;
+  }
+  m_surface.fill(visible, m_brush);
+  m_linesCovered |= visible.intersected(inside) != visible;
 }
 
 void GridPainter::reset(const GridGeometry& geometry, Color window) {
   const auto count = static_cast<std::size_t>(geometry.colCount * geometry.rowCount);
+  m_colCount = geometry.colCount;
   m_shown.assign(count, GridCanvas::opaque(window));
   m_filledBy.assign(count, {});
   const Rect client = geometry.clientRect();
@@ -49,7 +56,8 @@ void GridPainter::paintCells(const GridGeometry& geometry, Point current, const 
   m_changedCells.clear();
   m_changedInsides.clear();
   const auto count = static_cast<std::size_t>(geometry.colCount * geometry.rowCount);
-  if (m_shown.size() != count) {
+  if (m_shown.size() != count || m_colCount != geometry.colCount) {
+    m_colCount = geometry.colCount;
     // Cells that moved without a reset: nothing is known of them.
     m_shown.assign(count, GridCanvas::kUnknown);
     m_filledBy.assign(count, {});
@@ -61,9 +69,11 @@ void GridPainter::paintCells(const GridGeometry& geometry, Point current, const 
     for (int col = range.firstCol; col <= range.lastCol; ++col) {
       const int index = row * geometry.colCount + col;
       const Rect cell = geometry.cellRect(col, row);
+      m_canvas.m_cell = cell;
       m_canvas.m_clip = cell.intersected(area);
       m_canvas.m_shown = m_shown[static_cast<std::size_t>(index)];
       m_canvas.m_written = false;
+      m_canvas.m_linesCovered = false;
       m_canvas.m_fills.clear();
       m_canvas.setBrushColor(window);
       const bool isCurrent = col == current.x && row == current.y;
@@ -83,9 +93,11 @@ void GridPainter::paintCells(const GridGeometry& geometry, Point current, const 
 bool GridPainter::endCell(int index, const Rect& cell) {
   const Rect clip = m_canvas.m_clip;
   const bool painted = clip == cell;  // the whole cell, not a part of it
-  for (const Rect& line : {GridGeometry::bottomLine(cell), GridGeometry::rightLine(cell)}) {
-    const Rect part = painted ? line : line.intersected(clip);
-    if (!part.isEmpty()) m_surface.fill(part, kGridLineColor);
+  if (m_canvas.m_linesCovered) {
+    for (const Rect& line : {GridGeometry::bottomLine(cell), GridGeometry::rightLine(cell)}) {
+      const Rect part = line.intersected(clip);
+      if (!part.isEmpty()) m_surface.fill(part, kGridLineColor);
+    }
   }
   const auto at = static_cast<std::size_t>(index);
   std::uint32_t& shown = m_shown[at];
@@ -111,6 +123,16 @@ bool GridPainter::endCell(int index, const Rect& cell) {
   shown = GridCanvas::kFilled;
   filledBy.assign(first, fills.end());
   return !same;
+}
+
+std::optional<Color> GridPainter::insideColor(int col, int row) const {
+  if (col < 0 || col >= m_colCount || row < 0) return std::nullopt;
+  const auto at = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_colCount) +
+                  static_cast<std::size_t>(col);
+  if (at >= m_shown.size()) return std::nullopt;
+  const std::uint32_t shown = m_shown[at];
+  if (shown == GridCanvas::kUnknown || shown == GridCanvas::kFilled) return std::nullopt;
+  return Color{shown & 0xFFFFFFU};
 }
 
 void addBanded(std::vector<Rect>& rects, const Rect& rect) {

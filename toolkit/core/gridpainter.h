@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "toolkit/core/geometry.h"
@@ -81,12 +82,15 @@ class GridCanvas {
 
   GridSurface& m_surface;
   Color m_brush{0xFFFFFF};
-  // Of the cell being painted: the part painted (empty outside a cell's
-  // paint), its state before, and the fills that reached the picture, as
+  // Of the cell being painted: the cell, the part painted (empty outside a
+  // cell's paint), its state before, whether a fill reached the picture and
+  // whether one covered its grid lines, and the fills that reached it, as
   // limited.
+  Rect m_cell;
   Rect m_clip;
   std::uint32_t m_shown = kUnknown;
   bool m_written = false;
+  bool m_linesCovered = false;
   std::vector<Fill> m_fills;
 };
 
@@ -113,7 +117,9 @@ class GridPainter {
   // brush set to window, the painter called with the cell's rectangle (the
   // current cell selected and focused), then, where any fill reached the
   // picture, the grid lines along the cell's bottom and right edge over it.
-  // Then changedCells() and changedInsides() list the cells that changed.
+  // (A fill of the whole cell reaches only its inside: the lines, drawn over
+  // it next, are in place already.) Then changedCells() and
+  // changedInsides() list the cells that changed.
   void paintCells(const GridGeometry& geometry, Point current, const Rect& dirty, Color window,
                   const CellPainter& painter);
 
@@ -123,6 +129,11 @@ class GridPainter {
   const std::vector<Rect>& changedCells() const { return m_changedCells; }
   const std::vector<Rect>& changedInsides() const { return m_changedInsides; }
 
+  // The one colour all of the inside of cell (col, row) shows, where the
+  // paints since the last reset tell it: none for a cell painted in parts,
+  // by more than one fill, or out of the grid.
+  std::optional<Color> insideColor(int col, int row) const;
+
  private:
   // A fill reached the picture in the cell (index) just painted: draws its
   // lines, keeps its new state and returns whether its pixels changed.
@@ -130,6 +141,7 @@ class GridPainter {
 
   GridSurface& m_surface;
   GridCanvas m_canvas;
+  int m_colCount = 0;  // of the last reset or paint
   // Per cell, row by row: its state (a GridCanvas state) and, while that is
   // kFilled, the fills that made it.
   std::vector<std::uint32_t> m_shown;

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QWheelEvent>
 #include <algorithm>
+#include <optional>
 #include <type_traits>
 
 #include "accessibility.h"
@@ -149,8 +150,20 @@ void DrawGrid::repaintNow() {
 #ifdef VORLA_HAVE_XCB
   // The fills that go to an X server take the insides alone, one each; a
   // repaint takes the whole cells, whose rows join into a few rectangles.
-  if (m_screenPatch.show(this, m_buffer, QPoint(kEdgeWidth, kEdgeWidth),
-                         bandedRegion(m_painter.changedInsides()))) {
+  // An inside the painter filled in one colour is one fill of it; any other
+  // is read back from the picture.
+  const toolkit::GridGeometry cells = bufferGeometry();
+  m_solidFills.clear();
+  for (const toolkit::Rect& inside : m_painter.changedInsides()) {
+    const toolkit::Point cell = cells.cellAt(inside.topLeft());
+    if (const std::optional<toolkit::Color> color = m_painter.insideColor(cell.x, cell.y)) {
+      m_solidFills.push_back({toQRect(inside), color->rgb | 0xFF000000U});
+    } else {
+      appendSolidFills(m_buffer, QRegion(toQRect(inside)), m_solidFills);
+    }
+  }
+  if (m_screenPatch.show(this, QPoint(kEdgeWidth, kEdgeWidth),
+                         bandedRegion(m_painter.changedInsides()), m_solidFills)) {
     return;
   }
 #endif

@@ -160,8 +160,9 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host, private toolk
   qsizetype m_bufferStride = 0;
 #ifdef VORLA_HAVE_XCB
   // Where the window allows, repaintNow shows the changed cells through it
-  // rather than through a repaint.
+  // rather than through a repaint, as these fills (kept for their storage).
   ScreenPatch m_screenPatch;
+  std::vector<SolidFill> m_solidFills;
 #endif
   // Set while repaintNow has the changed cells painted: m_buffer holds the
   // whole field as it is now, so the paint event only copies it.

@@ -74,10 +74,12 @@ LRESULT Control::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(m_hwnd, message, wParam, lParam);
 }
 
-const wchar_t* Control::registerClass(const wchar_t* name, HBRUSH background, HICON icon) {
+const wchar_t* Control::registerClass(const wchar_t* name, HBRUSH background, HICON icon,
+                                      UINT style) {
   WNDCLASSEXW windowClass{};
   if (GetClassInfoExW(GetModuleHandleW(nullptr), name, &windowClass) != 0) return name;
   windowClass.cbSize = sizeof windowClass;
+  windowClass.style = style;
   windowClass.lpfnWndProc = &Control::windowProc;
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);

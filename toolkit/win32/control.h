@@ -63,8 +63,10 @@ class Control : public Component {
   virtual LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   // A notification code (BN_CLICKED, ...) this control sent its parent.
   virtual void notified(WORD /*code*/) {}
-  // Registers a window class of ours once; returns its name.
-  static const wchar_t* registerClass(const wchar_t* name, HBRUSH background, HICON icon);
+  // Registers a window class of ours once, with the class styles style;
+  // returns its name.
+  static const wchar_t* registerClass(const wchar_t* name, HBRUSH background, HICON icon,
+                                      UINT style = 0);
 
  private:
   friend class DialogForm;

@@ -1,12 +1,12 @@
 #include "drawgrid.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "dialogform.h"
 
 namespace {
-
-COLORREF toCOLORREF(toolkit::Color color) { return RGB(color.red(), color.green(), color.blue()); }
 
 toolkit::Color windowColor() {
   const COLORREF c = GetSysColor(COLOR_WINDOW);
@@ -17,7 +17,9 @@ toolkit::Color windowColor() {
 }  // namespace
 
 DrawGrid::DrawGrid(Control* parent) : Control(parent) {
-  createWindow(WS_EX_CLIENTEDGE, registerClass(L"VorlaDrawGrid", nullptr, nullptr),
+  // A DC of its own: under Wine a common DC, got for each repaint, costs
+  // about as much as painting the changed cells.
+  createWindow(WS_EX_CLIENTEDGE, registerClass(L"VorlaDrawGrid", nullptr, nullptr, CS_OWNDC),
                WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS);
 }
 
@@ -59,26 +61,46 @@ void DrawGrid::resized() {
     DeleteObject(m_bitmap);
     DeleteDC(m_memory);
     m_memory = nullptr;
+    m_pixels = nullptr;
   }
   if (size.width <= 0 || size.height <= 0) return;
+  // A top-down 32-bit DIB section, whose pixels are 0x00RRGGBB: the cells
+  // are filled straight into its memory, where a GDI call per fill costs
+  // several times the fill under Wine.
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = size.width;
+  info.bmiHeader.biHeight = -size.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
   HDC screen = GetDC(handle());
   m_memory = CreateCompatibleDC(screen);
-  m_bitmap = CreateCompatibleBitmap(screen, size.width, size.height);
+  m_bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   ReleaseDC(handle(), screen);
+  if (m_bitmap == nullptr) {
+    DeleteDC(m_memory);
+    m_memory = nullptr;
+    return;
+  }
   m_oldBitmap = SelectObject(m_memory, m_bitmap);
+  m_pixels = static_cast<std::uint32_t*>(bits);
+  m_stride = size.width;
   m_painter.reset(m_input.geometry(), windowColor());
   InvalidateRect(handle(), nullptr, FALSE);
 }
 
 void DrawGrid::fill(const toolkit::Rect& rect, toolkit::Color color) {
-  SetDCBrushColor(m_memory, toCOLORREF(color));
-  const RECT r = toRECT(rect);
-  FillRect(m_memory, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+  std::uint32_t* const first = m_pixels + rect.top * m_stride + rect.left;
+  for (int y = 0; y < rect.height(); ++y)
+    std::fill_n(first + y * m_stride, rect.width(), color.rgb);
 }
 
 void DrawGrid::repaintNow() {
   if (handle() == nullptr || m_memory == nullptr) return;
   const toolkit::GridGeometry& g = m_input.geometry();
+  GdiFlush();  // before the pixels are written: GDI may still be reading them
   m_painter.paintCells(g, m_input.currentCell(), g.clientRect(), windowColor(), m_onDrawCell);
   showChanged(m_painter.changedInsides());
 }
@@ -107,6 +129,7 @@ void DrawGrid::paint() {
   if (m_memory != nullptr) {
     const toolkit::Rect dirty{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
     const toolkit::GridGeometry& g = m_input.geometry();
+    GdiFlush();
     m_painter.paintStrips(g, dirty, windowColor());
     m_painter.paintCells(g, m_input.currentCell(), dirty, windowColor(), m_onDrawCell);
     BitBlt(dc, dirty.left, dirty.top, dirty.width(), dirty.height(), m_memory, dirty.left,

@@ -1,6 +1,7 @@
 #ifndef VORLA_TOOLKIT_WIN32_DRAWGRID_H
 #define VORLA_TOOLKIT_WIN32_DRAWGRID_H
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,7 +61,7 @@ class DrawGrid : public Control, private toolkit::GridInput::Host, private toolk
   void invalidateGrid() override;
   void takeFocus() override;
 
-  // toolkit::GridSurface: fills into the memory bitmap.
+  // toolkit::GridSurface: fills into the memory bitmap's pixels.
   void fill(const toolkit::Rect& rect, toolkit::Color color) override;
 
   void resized();
@@ -75,6 +76,8 @@ class DrawGrid : public Control, private toolkit::GridInput::Host, private toolk
   HDC m_memory = nullptr;
   HBITMAP m_bitmap = nullptr;
   HGDIOBJ m_oldBitmap = nullptr;
+  std::uint32_t* m_pixels = nullptr;  // m_bitmap's, line by line from the top
+  int m_stride = 0;                   // pixels per line
 };
 
 #endif  // VORLA_TOOLKIT_WIN32_DRAWGRID_H
