@@ -115,11 +115,10 @@ class GridPainter {
   // Paints every cell touching dirty (client coordinates) as far as it lies
   // inside dirty, row by row from the top and each row from the left: the
   // brush set to window, the painter called with the cell's rectangle (the
-  // current cell selected and focused), then, where any fill reached the
-  // picture, the grid lines along the cell's bottom and right edge over it.
-  // (A fill of the whole cell reaches only its inside: the lines, drawn over
-  // it next, are in place already.) Then changedCells() and
-  // changedInsides() list the cells that changed.
+  // current cell selected and focused), then the grid lines along the
+  // cell's bottom and right edge wherever a fill covered them. (A fill of
+  // the whole cell reaches only its inside: its lines are in place.) Then
+  // changedCells() and changedInsides() list the cells that changed.
   void paintCells(const GridGeometry& geometry, Point current, const Rect& dirty, Color window,
                   const CellPainter& painter);
 
@@ -130,8 +129,9 @@ class GridPainter {
   const std::vector<Rect>& changedInsides() const { return m_changedInsides; }
 
   // The one colour all of the inside of cell (col, row) shows, where the
-  // paints since the last reset tell it: none for a cell painted in parts,
-  // by more than one fill, or out of the grid.
+  // paints since the last reset tell it: none where a paint covered only a
+  // part of the cell or its last one left more than one fill showing, and
+  // none out of the grid.
   std::optional<Color> insideColor(int col, int row) const;
 
  private:

@@ -43,7 +43,7 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host, private toolk
   static constexpr int kEdgeWidth = toolkit::kClientEdgeWidth;
 
   // Paints cell (col, row) into rect (client coordinates) on canvas(), as
-  // toolkit::GridPainter describes.
+  // toolkit::GridCanvas describes.
   using CellPainter = toolkit::CellPainter;
 
   // A text for cell (col, row), UTF-8.
