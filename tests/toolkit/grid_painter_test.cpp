@@ -68,7 +68,10 @@ class Picture : public toolkit::GridSurface {
       for (int x = rect.left; x < rect.right; ++x) pixels[at({x, y})] = color.rgb;
     }
   }
-  static std::size_t at(Point p) { return static_cast<std::size_t>(p.y * kClient.width() + p.x); }
+  static std::size_t at(Point p) {
+    return static_cast<std::size_t>(p.y) * static_cast<std::size_t>(kClient.width()) +
+           static_cast<std::size_t>(p.x);
+  }
 };
 
 // What a cell painter of a scene fills in a cell: the scene has a row of

@@ -21,7 +21,8 @@ void GridCanvas::write(const Rect& rect) {
 }
 
 void GridPainter::reset(const GridGeometry& geometry, Color window) {
-  const auto count = static_cast<std::size_t>(geometry.colCount * geometry.rowCount);
+  const std::size_t count =
+      static_cast<std::size_t>(geometry.colCount) * static_cast<std::size_t>(geometry.rowCount);
   m_colCount = geometry.colCount;
   m_shown.assign(count, GridCanvas::opaque(window));
   m_filledBy.assign(count, {});
@@ -55,7 +56,8 @@ void GridPainter::paintCells(const GridGeometry& geometry, Point current, const 
                              Color window, const CellPainter& painter) {
   m_changedCells.clear();
   m_changedInsides.clear();
-  const auto count = static_cast<std::size_t>(geometry.colCount * geometry.rowCount);
+  const std::size_t count =
+      static_cast<std::size_t>(geometry.colCount) * static_cast<std::size_t>(geometry.rowCount);
   if (m_shown.size() != count || m_colCount != geometry.colCount) {
     m_colCount = geometry.colCount;
     // Cells that moved without a reset: nothing is known of them.
