@@ -15,7 +15,7 @@ class ScaledPaintingTest : public WindowTest {
 };
 
 TEST_F(ScaledPaintingTest, EveryDevicePixelOfTheGridShowsTheField) {
-  ASSERT_EQ(window().devicePixelRatio(), 2);
+  ASSERT_EQ(window().devicePixelRatio(), 2) << "this suite runs with VORLA_TEST_SCALE_FACTOR=2";
   std::mt19937 generator(7);
   const Field field = life::randomField(generator, 0.5);
   setFieldA(field);
