@@ -267,19 +267,25 @@ TEST(Win32Grid, RepaintNowSendsOnlyTheChangedCells) {
   RemoveWindowSubclass(form.grid->handle(), &NotePaints, 1);
 }
 
-// A left click on a cell names it once; a key names the neighbour twice;
-// both through the core's state machine, in client coordinates.
-TEST(Win32Grid, ClickAndArrowKeyNotifyTheirCells) {
+// What the grid makes of its messages: points in client coordinates,
+// inside the client edge, and signed outside the window while the mouse is
+// captured; the left button held or not; virtual keys.
+TEST(Win32Grid, ClickDragAndArrowKeyNotifyTheirCells) {
   TestForm form;
   form.show();
-  SendMessageW(form.grid->handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(35, 45));
-  EXPECT_EQ(GetFocus(), form.grid->handle()) << "a click focuses the grid";
-  SendMessageW(form.grid->handle(), WM_LBUTTONUP, 0, MAKELPARAM(35, 45));
-  SendMessageW(form.grid->handle(), WM_KEYDOWN, VK_RIGHT, 0);
-  // Right of the last column counts as the last column.
-  SendMessageW(form.grid->handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(83, 5));
-  SendMessageW(form.grid->handle(), WM_LBUTTONUP, 0, MAKELPARAM(83, 5));
-  EXPECT_EQ(form.selected, (std::vector<toolkit::Point>{{3, 2}, {4, 2}, {4, 2}, {7, 0}}));
+  const HWND grid = form.grid->handle();
+  // The first pixel of cell (3, 2).
+  SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 40));
+  EXPECT_EQ(GetFocus(), grid) << "a click focuses the grid";
+  SendMessageW(grid, WM_LBUTTONUP, 0, MAKELPARAM(30, 40));
+  // From the last pixel of cell (4, 2) out above and left of the window.
+  SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(49, 59));
+  SendMessageW(grid, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-5, -5));
+  SendMessageW(grid, WM_MOUSEMOVE, 0, MAKELPARAM(-6, -6));  // the left button is up: no drag
+  SendMessageW(grid, WM_LBUTTONUP, 0, MAKELPARAM(-6, -6));
+  SendMessageW(grid, WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_EQ(form.selected,
+            (std::vector<toolkit::Point>{{3, 2}, {4, 2}, {0, 0}, {0, 0}, {1, 0}, {1, 0}}));
 }
 
 // Enter clicks the focused button when it is released, through the message

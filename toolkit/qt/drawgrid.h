@@ -6,7 +6,6 @@
 #include <QRegion>
 #include <QWidget>
 #include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,9 +23,8 @@
 // selectCell before the mouse, the arrow and paging keys or the wheel move
 // it there (toolkit::GridInput decides when). To assistive technology it is
 // a table of named cells, whose texts the owner supplies, and its current
-// cell has the focus while the grid does (accessibility.h).
-class DrawGridAccessibility;
-
+// cell has the focus while the grid does; accessibility.h gives the table
+// and tells what the grid signals.
 class DrawGrid : public QWidget, private toolkit::GridInput::Host {
   Q_OBJECT
   Q_PROPERTY(int colCount READ colCount WRITE setColCount)
@@ -97,6 +95,16 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host {
   // canSelect keeps the current cell where it is.
   void selectCell(int col, int row, bool& canSelect);
 
+  // For assistive technology, sent only while one listens
+  // (QAccessible::isActive()): the current cell moved;
+  void currentCellChanged();
+  // the grid took the keyboard focus (Qt tells of it after this);
+  void focusEntered();
+  // a repaint changed the pixels of some cells;
+  void cellsRepainted();
+  // clickCell selected (col, row).
+  void cellClicked(int col, int row);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -106,6 +114,7 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host {
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // toolkit::GridInput::Host
@@ -113,9 +122,8 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host {
   void invalidateCells(const toolkit::Rect& cells) override;
   void invalidateGrid() override;
   void takeFocus() override;
+  void currentCellMoved() override;
 
-  // The input handling, with the client area as it is now.
-  toolkit::GridInput& input();
   // The cell geometry changed: everything is painted afresh.
   void cellsMoved();
   void paintEdge(QPainter& painter);
@@ -132,20 +140,14 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host {
   QRegion bandedRegion(const std::vector<toolkit::Rect>& rects);
   void resetBuffer(const QSize& size);
   static toolkit::Point clientPos(const QPointF& widgetPos);
-  // Runs an input handler; tells assistive technology, while one listens,
-  // when it moved the current cell.
-  template <class Handle>
-  auto moving(Handle handle) -> decltype(handle());
-  void tellIfMoved(toolkit::Point before);
-  // While assistive technology listens: what it is told as cells change
-  // and the current cell moves; made when first needed.
-  DrawGridAccessibility* accessibility();
+  // Whether assistive technology listens; if so, the grid's accessible
+  // interface, which hears the signals for it, exists from now on.
+  bool accessibilityListens();
 
   CellPainter m_onDrawCell;
   std::function<std::string()> m_accessibleDescription;
   CellText m_accessibleCellName;
   CellText m_accessibleCellDescription;
-  std::unique_ptr<DrawGridAccessibility> m_accessibility;
   toolkit::GridInput m_input{*this};
   // What the last paintCells changed, in client coordinates, as banded
   // rectangles; kept for their storage, as is m_regionRects.
