@@ -17,7 +17,11 @@ void processPending() {
 
 void runFor(std::chrono::milliseconds duration) {
   QEventLoop loop;
-  QTimer::singleShot(duration, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  QTimer end;
+  end.setSingleShot(true);
+  end.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+  end.start(duration);
   loop.exec();
 }
 

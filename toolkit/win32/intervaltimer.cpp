@@ -1,10 +1,11 @@
 #include "intervaltimer.h"
 
 IntervalTimer::IntervalTimer(int intervalMs, Component* owner)
-    : Component(owner), m_interval(intervalMs) {
-  m_window = CreateWindowExW(
-      0, registerWindowClass(L"VorlaIntervalTimer", &windowProc, nullptr, nullptr), L"", 0, 0, 0, 0,
-      0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
+    : Component(owner),
+      m_window(CreateWindowExW(
+          0, registerWindowClass(L"VorlaIntervalTimer", &windowProc, nullptr, nullptr), L"", 0, 0,
+          0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr)),
+      m_interval(intervalMs) {
   SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   setEnabled(true);
 }
