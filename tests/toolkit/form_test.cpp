@@ -6,6 +6,24 @@
 #include "case_name.h"
 #include "toolkit/core/form.h"
 
+namespace toolkit {
+
+void PrintTo(CloseOutcome outcome, std::ostream* os) {
+  switch (outcome) {
+    case CloseOutcome::StayOpen:
+      *os << "StayOpen";
+      return;
+    case CloseOutcome::Minimize:
+      *os << "Minimize";
+      return;
+    case CloseOutcome::Close:
+      *os << "Close";
+      return;
+  }
+}
+
+}  // namespace toolkit
+
 namespace {
 
 using toolkit::CloseOutcome;
