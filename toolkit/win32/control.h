@@ -22,8 +22,8 @@ class Component {
   Component& operator=(Component&&) = delete;
 
   const std::string& name() const { return m_name; }
-  // Whether events still reach this component's handlers: not once its form
-  // has closed (as a Qt object whose signals are blocked).
+  // Whether events no longer reach this component's handlers, as once its
+  // form has closed or is being deleted (Qt: its signals are blocked).
   bool isSilenced() const { return m_silenced; }
 
  protected:

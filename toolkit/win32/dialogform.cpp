@@ -37,6 +37,9 @@ DialogForm::DialogForm() : Control(nullptr) {
 }
 
 DialogForm::~DialogForm() {
+  // A form deleted before it closed: what its windows are told while they
+  // go reaches no handler of the subclass, which is gone already.
+  silence();
   if (m_bigIcon != nullptr) DestroyIcon(m_bigIcon);
   if (m_smallIcon != nullptr) DestroyIcon(m_smallIcon);
 }
