@@ -3,8 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "dialogform.h"
-
 namespace {
 
 COLORREF toCOLORREF(toolkit::Color color) { return RGB(color.red(), color.green(), color.blue()); }
@@ -184,7 +182,7 @@ void DrawGrid::paint() {
 
 bool DrawGrid::notifySelectCell(int col, int row) {
   bool canSelect = true;
-  if (m_onSelectCell && !form()->closed()) m_onSelectCell(col, row, canSelect);
+  if (m_onSelectCell && !isSilenced()) m_onSelectCell(col, row, canSelect);
   return canSelect;
 }
 
