@@ -9,7 +9,7 @@
 # one with wine64. The 32-bit loader is itself a 32-bit Linux program, which
 # a kernel without ia32 emulation cannot run; VORLA_WINE_RUNS says whether
 # this build's programs can run here.
-find_program(WINESERVER wineserver REQUIRED)  # wine
+vorla_find_program(WINESERVER NAMES wineserver PACKAGE wine)
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   find_program(VORLA_WINE_LOADER wine PATHS /usr/lib/wine NO_DEFAULT_PATH)  # wine32:i386
 else()

@@ -6,6 +6,18 @@
 # statically, so the executables import nothing but Windows' own DLLs.
 set(CMAKE_SYSTEM_NAME Windows)
 
+# A missing cross compiler is named with its Debian package,
+# g++-mingw-w64-<arch>-posix (<arch> i686 or x86-64), which brings the C
+# compiler too.
+string(REGEX REPLACE "-.*" "" mingw_arch ${mingw_target})
+string(REPLACE "_" "-" mingw_arch ${mingw_arch})
+find_program(mingw_cxx ${mingw_target}-g++-posix NO_CACHE)
+if(NOT mingw_cxx)
+  message(FATAL_ERROR "The cross compiler ${mingw_target}-g++-posix not found. It comes with "
+    "the Debian package g++-mingw-w64-${mingw_arch}-posix: install that, or run "
+    "scripts/setup.sh, which installs every package this build needs.")
+endif()
+
 set(CMAKE_C_COMPILER ${mingw_target}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${mingw_target}-g++-posix)
 set(CMAKE_RC_COMPILER ${mingw_target}-windres)

@@ -18,6 +18,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Debian keeps the games section for programs in /usr/games.
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's Wayland platform plugin: without it, vorla needs X11 or XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 set_property(GLOBAL PROPERTY VORLA_DEB_FILE_NAME
   "${CPACK_PACKAGE_NAME}_${PROJECT_VERSION}_${deb_architecture}.deb")
 

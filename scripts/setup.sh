@@ -3,7 +3,8 @@
 # only what is missing; needs root (or sudo) and the network only when
 # something is missing.
 #
-#   setup.sh run    what building and running the Linux program needs
+#   setup.sh run    what building, running and packaging the Linux program
+#                   needs
 #   setup.sh test   that and what the tests, the benchmarks, CI and the
 #                   Windows cross build need (the default)
 set -euo pipefail
@@ -14,6 +15,9 @@ run_packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-wayland libgl-dev libxkbcommon-dev
   libwayland-dev libxcb1-dev fonts-dejavu-core
+  # cpack's Debian package: dpkg-shlibdeps finds its dependencies, and file
+  # tells it which of its files are programs.
+  dpkg-dev file
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev librapidcheck-dev
@@ -25,7 +29,8 @@ test_packages=(
   # The accessibility tests: a session bus, the accessibility bus, libatspi
   # for the tests' own client, and the Orca screen reader.
   dbus at-spi2-core libatspi2.0-dev gir1.2-atspi-2.0 python3-pyatspi orca
-  dpkg-dev file lintian
+  # The Debian package's review.
+  lintian
   # The Windows cross build: mingw-w64 with the posix thread model, and
   # GoogleTest's sources to build it with.
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686

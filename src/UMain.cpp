@@ -20,7 +20,8 @@ TfrmMain::TfrmMain() {
   setName(this, kForm.name);
   setClientSize(kForm.clientSize);
   setFormPosition(kForm.position);
-  // Components are made in the layout's order, after the form's own settings.
+  // The components, in the layout's order; captions and handlers follow once
+  // all of them exist.
   // NOLINTNEXTLINE(cppcoreguidelines-prefer-member-initializer)
   pnlBottom = new Panel(this);
   setName(pnlBottom, kPanel.name);

@@ -229,7 +229,7 @@ TEST_P(NoDisplayTest, OneLineAndStatusOne) {
   if (c.platform != nullptr)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(c.platform));
 
-  const x11_test::CommandResult result = x11_test::runCommand({VORLA_PROGRAM}, env);
+  const x11_test::CommandResult result = x11_test::runCommand({linuxProgram()}, env);
   ASSERT_TRUE(result.status.has_value()) << "the program did not end";
   EXPECT_FALSE(result.status->crashed) << result.status->describe();
   EXPECT_EQ(result.status->code, 1);
@@ -257,7 +257,7 @@ class WaylandSessionTest : public ::testing::Test {
     ASSERT_TRUE(weston.start(&error)) << error.toStdString();
   }
   bool startProgram(const QProcessEnvironment& env, QString* error) {
-    return program.start(QStringLiteral(VORLA_PROGRAM), {}, env, stderrPath(), error);
+    return program.start(linuxProgram(), {}, env, stderrPath(), error);
   }
   QString stderrPath() const { return weston.runtimeFolder() + QStringLiteral("/vorla.stderr"); }
   std::string programStderr() const {
@@ -277,7 +277,7 @@ TEST_F(WaylandSessionTest, WithXWaylandItIsAnX11WindowOfItsSize) {
   env.insert(QStringLiteral("WAYLAND_DISPLAY"), weston.waylandDisplay());
   env.insert(QStringLiteral("DISPLAY"), weston.xDisplay());
   x11_test::LaunchRequest request;
-  request.program = QStringLiteral(VORLA_PROGRAM);
+  request.program = linuxProgram();
   request.environment = env;
   request.stderrPath = stderrPath();
   request.title = QStringLiteral("vorla");

@@ -36,6 +36,7 @@ struct DragCase {
   QPoint press;
   std::vector<QPoint> moves;  // one motion each; the release comes at the last one
   std::vector<Cell> living;   // the field afterwards
+  std::vector<Cell> clickedFirst{};
 };
 
 const DragCase kDrags[] = {
@@ -75,6 +76,14 @@ const DragCase kDrags[] = {
      inCell(40, 20),
      {inCell(40, 21), inCell(40, 22), inCell(40, 23), inGrid(405, 482)},
      {{40, 20}, {40, 21}, {40, 22}, {40, 23}}},
+    // Straight up out of the window in one motion, between two living
+    // cells of row 0: the motion inverts (40,0) and the release, outside,
+    // inverts it back; row 0 must not go on showing three living cells.
+    {"StraightUpOutOfTheWindow",
+     inCell(40, 5),
+     {{inCell(40, 0).x(), 50}},
+     {{39, 0}, {41, 0}, {40, 5}},
+     {{39, 0}, {41, 0}}},
 };
 
 void PrintTo(const DragCase& d, std::ostream* os) { *os << d.name; }
@@ -100,6 +109,12 @@ TEST_P(DragTest, InvertsTheCellsAlongThePath) {
     current = c;
     return moved;
   };
+  for (Cell c : d.clickedFirst) {
+    session.clickCell(c);
+    apply(inCell(c.col, c.row));
+    ASSERT_TRUE(session.waitForSteadyField(model))
+        << "after the click on (" << c.col << "," << c.row << ")";
+  }
 
   session.desktop().moveTo(shiftedTo(session.layout(), d.press));
   session.desktop().press(1);
@@ -122,12 +137,9 @@ TEST_P(DragTest, InvertsTheCellsAlongThePath) {
   for (Cell c : d.living) expected.set(c, true);
   ASSERT_EQ(model, expected) << "the test case's own count is off";
 
-  // A release over the grid repaints all of it; one elsewhere repaints
-  // nothing, and the cell it inverts is the current cell, so the screen
-  // catches up only at the next repaint.
-  if (kScreen.gridClientRect().contains(d.moves.back())) {
-    ASSERT_TRUE(session.waitForSteadyField(expected)) << "after the release";
-  }
+  // The release that ends a drag repaints the whole grid, also outside it,
+  // where the motions and the release invert the edge cell they clamp to.
+  ASSERT_TRUE(session.waitForSteadyField(expected)) << "after the release";
   // A click on a cell away from the path repaints the whole grid.
   const Cell witness{50, 15};
   session.clickCell(witness);

@@ -12,7 +12,7 @@ namespace {
 constexpr QPoint kWineClientOffset(3, 3 + 19);
 
 ProgramUnderTest& selected() {
-  static ProgramUnderTest program{Platform::Linux, QStringLiteral(VORLA_PROGRAM), {}, {}};
+  static ProgramUnderTest program{Platform::Linux, linuxProgram(), {}, {}};
   return program;
 }
 
@@ -25,6 +25,8 @@ QPoint ProgramUnderTest::bareClientOrigin(int scale) const {
 }
 
 const ProgramUnderTest& programUnderTest() { return selected(); }
+
+QString linuxProgram() { return QStringLiteral(VORLA_PROGRAM); }
 
 bool selectWindowsProgramUnderWine(QString runner, QString program, QString* error) {
 #ifdef VORLA_WINDOWS_PROGRAM

@@ -28,6 +28,10 @@ struct ProgramUnderTest {
 // The program this run of the tests drives; the Linux program by default.
 const ProgramUnderTest& programUnderTest();
 
+// The Linux program this build made, for the tests of desktops that only it
+// runs on.
+QString linuxProgram();
+
 // Makes a Windows program under Wine the program under test: `program` run
 // by the Wine runner `runner`, each by default the one this build names.
 // Fails with a reason in *error when there is none.

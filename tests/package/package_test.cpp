@@ -78,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    QRegularExpression::escape(QStringLiteral(VORLA_VERSION)) +
                                    QLatin1Char('$')},
         // Filled in by dpkg-shlibdeps from the libraries the program links.
-        ControlCase{"Depends", QStringLiteral("(^|, )libqt6widgets6 \\(>= [^)]+\\)(,|$)")}));
+        ControlCase{"Depends", QStringLiteral("(^|, )libqt6widgets6 \\(>= [^)]+\\)(,|$)")},
+        // A Wayland session without XWayland needs Qt's Wayland plugin.
+        ControlCase{"Recommends", QStringLiteral("(^|, )qt6-wayland(,|$)")}));
 
 // Each test unpacks the package into a folder of its own.
 

@@ -3,7 +3,7 @@
 //
 // Every number below is a length of the window's form in logical pixels,
 // taken from the window's layout table (UMain_layout.h), which
-// tests/window/layout_test.cpp holds against the form and against the
+// tests/widget/layout_test.cpp holds against the form and against the
 // numbers the window must have. At scale factor k each logical pixel covers
 // k x k device pixels: the window's client area is 1236k x 621k, a cell
 // 10k x 20k with k-pixel lines. Without a window manager the client area's

@@ -1,5 +1,6 @@
-// Which select-cell notifications and repaints the grid's mouse, key, wheel
-// and focus handling give, on a grid of 80 x 24 cells of 10 x 20.
+// Which select-cell notifications, repaints and moves of the current cell
+// the grid's mouse, key, wheel and focus handling give, on a grid of 80 x 24
+// cells of 10 x 20.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -21,12 +22,16 @@ using toolkit::Rect;
 constexpr int kColWidth = 10;
 constexpr int kRowHeight = 20;
 
+std::string cellName(Point cell) { return std::to_string(cell.x) + "," + std::to_string(cell.y); }
+
 // Writes down what the grid asks of it: "focus", "select c,r", "cells
-// c1,r1-c2,r2" (the cells of a scheduled repaint) and "grid".
+// c1,r1-c2,r2" (the cells of a scheduled repaint), "grid" and "moved c,r"
+// (the current cell as the grid reports its move).
 class RecordingHost : public GridInput::Host {
  public:
   std::vector<std::string> calls;
   bool canSelect = true;
+  const GridInput* input = nullptr;
 
   bool notifySelectCell(int col, int row) override {
     calls.emplace_back("select " + std::to_string(col) + "," + std::to_string(row));
@@ -43,9 +48,12 @@ class RecordingHost : public GridInput::Host {
   }
   void invalidateGrid() override { calls.emplace_back("grid"); }
   void takeFocus() override { calls.emplace_back("focus"); }
+  void currentCellMoved() override {
+    calls.emplace_back("moved " + cellName(input->currentCell()));
+  }
 };
 
-enum class Act { Press, Move, Release, Key, Wheel, Focus };
+enum class Act { Press, Move, Release, Key, Wheel, Focus, SelectCell };
 
 struct Step {
   Act act;
@@ -69,6 +77,7 @@ Step wheel(int delta, Modifiers m = {}) {
   return {Act::Wheel, {}, MouseButton::Left, Key::Other, m, delta};
 }
 Step focus() { return {Act::Focus}; }
+Step selectCell(Point cell) { return {Act::SelectCell, cell}; }
 
 constexpr Modifiers kShift{.shift = true};
 constexpr Modifiers kCtrl{.ctrl = true};
@@ -92,6 +101,7 @@ TEST_P(GridInputTest, NotifiesAndRepaintsAsTheGridDoes) {
   RecordingHost host;
   host.canSelect = c.canSelect;
   GridInput input(host);
+  host.input = &input;
   input.setColCount(80);
   input.setRowCount(24);
   input.setColWidth(kColWidth);
@@ -117,6 +127,9 @@ TEST_P(GridInputTest, NotifiesAndRepaintsAsTheGridDoes) {
       case Act::Focus:
         input.focusChanged();
         break;
+      case Act::SelectCell:
+        input.selectCell(s.at);
+        break;
     }
   }
   EXPECT_EQ(host.calls, c.calls);
@@ -124,17 +137,18 @@ TEST_P(GridInputTest, NotifiesAndRepaintsAsTheGridDoes) {
 }
 
 // The notifications of a key or a wheel step: the same cell twice; the
-// first moves the current cell and repaints the old and the new one.
+// first moves the current cell and repaints the old and the new one, and
+// the move is reported after both.
 std::vector<std::string> twice(const std::string& cell, const std::string& from) {
   return {"select " + cell, "cells " + from + "-" + from, "cells " + cell + "-" + cell,
-          "select " + cell};
+          "select " + cell, "moved " + cell};
 }
 
 const InputCase kInputCases[] = {
     // Mouse.
     {"click",
      {press(in(5, 3)), release(in(5, 3))},
-     {"focus", "select 5,3", "cells 0,0-0,0", "cells 5,3-5,3", "grid"},
+     {"focus", "select 5,3", "cells 0,0-0,0", "cells 5,3-5,3", "moved 5,3", "grid"},
      {5, 3}},
     {"click on the current cell",
      {press(in(0, 0)), release(in(0, 0))},
@@ -142,16 +156,16 @@ const InputCase kInputCases[] = {
      {0, 0}},
     {"double click",
      {press(in(7, 2)), release(in(7, 2)), press(in(7, 2)), release(in(7, 2))},
-     {"focus", "select 7,2", "cells 0,0-0,0", "cells 7,2-7,2", "grid", "focus", "select 7,2",
-      "grid"},
+     {"focus", "select 7,2", "cells 0,0-0,0", "cells 7,2-7,2", "moved 7,2", "grid", "focus",
+      "select 7,2", "grid"},
      {7, 2}},
     {"press in the strip right of the last column",
      {press({802, 85})},
-     {"focus", "select 79,4", "cells 0,0-0,0", "cells 79,4-79,4"},
+     {"focus", "select 79,4", "cells 0,0-0,0", "cells 79,4-79,4", "moved 79,4"},
      {79, 4}},
     {"press in the strip below the last row",
      {press({103, 482})},
-     {"focus", "select 10,23", "cells 0,0-0,0", "cells 10,23-10,23"},
+     {"focus", "select 10,23", "cells 0,0-0,0", "cells 10,23-10,23", "moved 10,23"},
      {10, 23}},
     {"press on the edge", {press({-1, 100}), release({-1, 100})}, {"grid"}, {0, 0}},
     {"right and middle buttons",
@@ -159,37 +173,55 @@ const InputCase kInputCases[] = {
       press(in(3, 3), MouseButton::Middle), move(in(4, 4)), release(in(3, 3), MouseButton::Middle)},
      {"grid", "grid"},
      {0, 0}},
+    {"right button during a drag, released outside the grid",
+     {press(in(4, 4)), press(in(4, 4), MouseButton::Right), release({900, 700}, MouseButton::Right),
+      release(in(4, 4))},
+     {"focus", "select 4,4", "cells 0,0-0,0", "cells 4,4-4,4", "moved 4,4", "grid"},
+     {4, 4}},
+    {"releases outside the grid that end no drag",
+     {release({900, 700}, MouseButton::Right), release({900, 700})},
+     {},
+     {0, 0}},
     {"move without a press", {move(in(4, 4))}, {}, {0, 0}},
     {"move with the left button up",
      {press(in(2, 2)), move(in(4, 2), false)},
-     {"focus", "select 2,2", "cells 0,0-0,0", "cells 2,2-2,2"},
+     {"focus", "select 2,2", "cells 0,0-0,0", "cells 2,2-2,2", "moved 2,2"},
      {2, 2}},
     {"drag within the pressed cell and on",
      {press(in(2, 2)), move(in(2, 2) + Point{1, 0}), move(in(2, 2) + Point{1, 0}), move(in(4, 3)),
       release(in(4, 3))},
-     {"focus", "select 2,2", "cells 0,0-0,0", "cells 2,2-2,2", "select 2,2", "select 4,3",
-      "cells 2,2-4,3", "select 4,3", "grid"},
+     {"focus", "select 2,2", "cells 0,0-0,0", "cells 2,2-2,2", "moved 2,2", "select 2,2",
+      "select 4,3", "cells 2,2-4,3", "moved 4,3", "select 4,3", "grid"},
      {4, 3}},
     {"drag off and back to the pressed cell",
      {press(in(2, 2)), move(in(3, 2)), move(in(2, 2)), release(in(2, 2))},
-     {"focus", "select 2,2", "cells 0,0-0,0", "cells 2,2-2,2", "select 3,2", "cells 2,2-3,2",
-      "select 2,2", "cells 3,2-3,2", "cells 2,2-2,2", "grid"},
+     {"focus", "select 2,2", "cells 0,0-0,0", "cells 2,2-2,2", "moved 2,2", "select 3,2",
+      "cells 2,2-3,2", "moved 3,2", "select 2,2", "cells 3,2-3,2", "cells 2,2-2,2", "moved 2,2",
+      "grid"},
      {2, 2}},
     {"drag out above and left",
      {press(in(2, 2)), move({-50, -50})},
-     {"focus", "select 2,2", "cells 0,0-0,0", "cells 2,2-2,2", "select 0,0", "cells 0,0-2,2"},
+     {"focus", "select 2,2", "cells 0,0-0,0", "cells 2,2-2,2", "moved 2,2", "select 0,0",
+      "cells 0,0-2,2", "moved 0,0"},
      {0, 0}},
+    // Moves that name the current cell repaint nothing; the release ends
+    // the drag and repaints the grid, outside it too.
+    {"drag up out of the grid, released there",
+     {press(in(40, 5)), move({404, -30}), move({404, -60}), release({404, -60})},
+     {"focus", "select 40,5", "cells 0,0-0,0", "cells 40,5-40,5", "moved 40,5", "select 40,0",
+      "cells 40,0-40,5", "moved 40,0", "select 40,0", "select 40,0", "grid"},
+     {40, 0}},
     {"release outside the grid",
      {press(in(78, 5)), move({900, 700}), release({900, 700})},
-     {"focus", "select 78,5", "cells 0,0-0,0", "cells 78,5-78,5", "select 79,23",
-      "cells 78,5-79,23", "select 79,23"},
+     {"focus", "select 78,5", "cells 0,0-0,0", "cells 78,5-78,5", "moved 78,5", "select 79,23",
+      "cells 78,5-79,23", "moved 79,23", "select 79,23", "grid"},
      {79, 23}},
     // Keys.
     {"right", {key(Key::Right)}, twice("1,0", "0,0"), {1, 0}},
     {"down with ctrl", {key(Key::Down, kCtrl)}, twice("0,1", "0,0"), {0, 1}},
     {"shift right repaints the range",
      {key(Key::Right, kShift)},
-     {"select 1,0", "cells 0,0-1,0", "select 1,0"},
+     {"select 1,0", "cells 0,0-1,0", "select 1,0", "moved 1,0"},
      {1, 0}},
     {"left and up at the edge",
      {key(Key::Left), key(Key::Up)},
@@ -249,6 +281,11 @@ const InputCase kInputCases[] = {
        return calls;
      }(),
      {1, 0}},
+    // Selecting a cell without the pointer, as a click on it.
+    {"select a cell",
+     {selectCell({6, 2}), selectCell({6, 2})},
+     {"select 6,2", "cells 0,0-0,0", "cells 6,2-6,2", "moved 6,2", "grid", "select 6,2", "grid"},
+     {6, 2}},
     // A handler that refuses keeps the current cell.
     {"refused",
      {press(in(3, 3)), release(in(3, 3)), key(Key::Right)},
@@ -263,6 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Table, GridInputTest, ::testing::ValuesIn(kInputCases),
 TEST(GridInputCountsTest, FewerCellsKeepTheCurrentCellInside) {
   RecordingHost host;
   GridInput input(host);
+  host.input = &input;
   input.setColCount(80);
   input.setRowCount(24);
   input.setColWidth(kColWidth);

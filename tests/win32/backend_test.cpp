@@ -1,15 +1,18 @@
 // The Win32 backend's own work, in hidden windows driven by messages: what
 // reaches the handlers and how often, the timer's periods, the tab order,
-// the frame, and which part of the grid goes to the screen.
+// the frame, and which part of the grid goes to the screen. The timer's
+// contract is tested with the other backend's (tests/backend).
 #include <windows.h>
 // commctrl.h needs windows.h before it.
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "classicbutton.h"
 #include "dialogform.h"
 #include "drawgrid.h"
@@ -24,11 +27,10 @@ constexpr std::array<const char*, 3> kCaptions{"&N\u00e4chster", "Sto&pp", "&lee
 // cells of 10 x 20 pixels, a timer; every handler counted.
 class TestForm : public DialogForm {
  public:
-  TestForm() {
+  // The grid first, so that only setTabOrder puts it after the buttons.
+  TestForm() : grid(new DrawGrid(this)), panel(new Panel(this)) {
     setClientSize({400, 200});
     setFormPosition({50, 60});
-    // The grid first, so that only setTabOrder puts it after the buttons.
-    grid = new DrawGrid(this);
     setBounds(grid, toolkit::Rect::withSize(0, 0, 89, 88));  // client 85 x 84
     grid->setColCount(8);
     grid->setRowCount(4);
@@ -36,13 +38,13 @@ class TestForm : public DialogForm {
     grid->setDefaultRowHeight(20);
     grid->setOnDrawCell([this](int col, int row, const toolkit::Rect& rect, toolkit::DrawState) {
       ++paintedCells;
-      grid->canvas()->setBrushColor(living.at(static_cast<std::size_t>(row * 8 + col))
-                                        ? toolkit::Color{0x000000}
-                                        : toolkit::Color{0xFFFFFF});
+      grid->canvas()->setBrushColor(
+          living.at(static_cast<std::size_t>(row) * 8 + static_cast<std::size_t>(col))
+              ? toolkit::Color{0x000000}
+              : toolkit::Color{0xFFFFFF});
       grid->canvas()->fillRect(rect);
     });
     grid->setOnSelectCell([this](int col, int row, bool&) { selected.push_back({col, row}); });
-    panel = new Panel(this);
     setBounds(panel, toolkit::Rect::withSize(0, 150, 400, 50));
     for (std::size_t i = 0; i < buttons.size(); ++i) {
       buttons.at(i) = new ClassicButton(panel);
@@ -66,9 +68,9 @@ class TestForm : public DialogForm {
     created();
   }
 
-  Panel* panel = nullptr;
+  DrawGrid* grid;
+  Panel* panel;
   std::array<ClassicButton*, 3> buttons{};
-  DrawGrid* grid = nullptr;
   IntervalTimer* timer = nullptr;
   std::array<int, 3> clicks{};
   std::array<bool, 32> living{};
@@ -110,6 +112,7 @@ TEST(Win32Form, FrameIsAFixedDialogFrameWithMoveAndCloseOnly) {
 
   HMENU menu = GetSystemMenu(form.handle(), FALSE);
   std::vector<UINT> items;  // 0 for a separator
+  items.reserve(static_cast<std::size_t>(GetMenuItemCount(menu)));
   for (int i = 0; i < GetMenuItemCount(menu); ++i) items.push_back(GetMenuItemID(menu, i));
   EXPECT_EQ(items, (std::vector<UINT>{SC_MOVE, 0, SC_CLOSE}));
 
@@ -149,7 +152,7 @@ TEST(Win32Form, ClickReachesItsHandlerOnce) {
 TEST(Win32Form, LettersClickTheirButtonsFromAnyFocus) {
   TestForm form;
   form.show();
-  const HWND grid = form.grid->handle();
+  HWND grid = form.grid->handle();
   SetFocus(grid);
   PostMessageW(grid, WM_CHAR, 'p', 0);
   PostMessageW(form.grid->handle(), WM_CHAR, 'L', 0);
@@ -173,29 +176,38 @@ TEST(Win32Form, CloseRunsItsHandlerOnceAndNothingRunsAfterIt) {
   PostMessageW(form.buttons[0]->handle(), BM_CLICK, 0, 0);
   PostMessageW(form.grid->handle(), WM_CHAR, 'p', 0);
   PostMessageW(form.handle(), WM_CLOSE, 0, 0);
-  PostMessageW(form.handle(), WM_TIMER, 1, 0);
   EXPECT_EQ(runMessageLoop(form), 0);
   EXPECT_EQ(form.closes, 1);
   EXPECT_EQ(form.clicks, (std::array<int, 3>{0, 0, 0}));
-  EXPECT_EQ(form.ticks, 0);
-  EXPECT_TRUE(form.closed());
-  EXPECT_EQ(form.handle(), nullptr);
+  EXPECT_TRUE(form.isClosed());
 }
 
-TEST(Win32Timer, TicksFromCreationEveryInterval) {
+// A timer that the close handler leaves running ticks on, and no tick
+// reaches its handler.
+TEST(Win32Form, CloseSilencesATimerLeftRunning) {
   TestForm form;
-  pumpFor(400);
-  // 40 ms for 400 ms: ten periods; the loop and the host may lose some.
-  EXPECT_GE(form.ticks, 5);
-  EXPECT_LE(form.ticks, 11);
-}
-
-TEST(Win32Timer, DisabledTimerDeliversNoTickNotEvenOneThatWasDue) {
-  TestForm form;
-  Sleep(60);  // a tick is due now
-  form.timer->setEnabled(false);
+  form.setOnClose([&form](DialogForm::CloseAction&) { ++form.closes; });
+  form.show();
+  PostMessageW(form.handle(), WM_CLOSE, 0, 0);
+  PostMessageW(form.timer->handle(), WM_TIMER, 1, 0);  // the running period's id
+  EXPECT_EQ(runMessageLoop(form), 0);
   pumpFor(150);
+  EXPECT_EQ(form.closes, 1);
+  EXPECT_TRUE(form.timer->isEnabled());
   EXPECT_EQ(form.ticks, 0);
+}
+
+// The windows go with the closed form, and every control knows it, the
+// native buttons too: nothing is left for the destructors to destroy.
+TEST(Win32Form, ClosedFormsControlsHaveNoWindowLeft) {
+  TestForm form;
+  form.show();
+  PostMessageW(form.handle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(runMessageLoop(form), 0);
+  EXPECT_EQ(form.handle(), nullptr);
+  EXPECT_EQ(form.panel->handle(), nullptr);
+  EXPECT_EQ(form.grid->handle(), nullptr);
+  for (const ClassicButton* button : form.buttons) EXPECT_EQ(button->handle(), nullptr);
 }
 
 // A WM_TIMER of a period given up, still queued when the timer is enabled
@@ -204,22 +216,10 @@ TEST(Win32Timer, TickOfAnEarlierPeriodIsDropped) {
   TestForm form;
   form.timer->setEnabled(false);
   form.timer->setEnabled(true);
-  SendMessageW(form.handle(), WM_TIMER, 1, 0);  // the first period's timer id
+  SendMessageW(form.timer->handle(), WM_TIMER, 1, 0);  // the first period's id
   EXPECT_EQ(form.ticks, 0);
   pumpFor(100);
   EXPECT_GE(form.ticks, 1) << "the new period ticks";
-}
-
-TEST(Win32Timer, EnablingAnEnabledTimerKeepsItsPeriod) {
-  TestForm form;
-  // Enabling every 10 ms would hold back every tick if it restarted the
-  // period.
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < 300) {
-    form.timer->setEnabled(true);
-    pumpFor(10);
-  }
-  EXPECT_GE(form.ticks, 3);
 }
 
 TEST(Win32Grid, RepaintNowPaintsEveryCellOnce) {
@@ -230,13 +230,12 @@ TEST(Win32Grid, RepaintNowPaintsEveryCellOnce) {
 }
 
 // Notes the update rectangle of every WM_PAINT in the vector at data.
-LRESULT CALLBACK NotePaints(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+LRESULT CALLBACK NotePaints(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
                             DWORD_PTR data) {
   if (message == WM_PAINT) {
     RECT update{};
     GetUpdateRect(hwnd, &update, FALSE);
-    reinterpret_cast<std::vector<RECT>*>(data)->push_back(
-        update);  // NOLINT(performance-no-int-to-ptr)
+    reinterpret_cast<std::vector<RECT>*>(data)->push_back(update);
   }
   return DefSubclassProc(hwnd, message, wParam, lParam);
 }
@@ -312,19 +311,25 @@ TEST(Win32Grid, FillsStopAtTheCellsEdges) {
   EXPECT_EQ(shownAt(form, 35, 38), kWhite) << "the cell above";
 }
 
-// A left click on a cell names it once; a key names the neighbour twice;
-// both through the core's state machine, in client coordinates.
-TEST(Win32Grid, ClickAndArrowKeyNotifyTheirCells) {
+// What the grid makes of its messages: points in client coordinates,
+// inside the client edge, and signed outside the window while the mouse is
+// captured; the left button held or not; virtual keys.
+TEST(Win32Grid, ClickDragAndArrowKeyNotifyTheirCells) {
   TestForm form;
   form.show();
-  SendMessageW(form.grid->handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(35, 45));
-  EXPECT_EQ(GetFocus(), form.grid->handle()) << "a click focuses the grid";
-  SendMessageW(form.grid->handle(), WM_LBUTTONUP, 0, MAKELPARAM(35, 45));
-  SendMessageW(form.grid->handle(), WM_KEYDOWN, VK_RIGHT, 0);
-  // Right of the last column counts as the last column.
-  SendMessageW(form.grid->handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(83, 5));
-  SendMessageW(form.grid->handle(), WM_LBUTTONUP, 0, MAKELPARAM(83, 5));
-  EXPECT_EQ(form.selected, (std::vector<toolkit::Point>{{3, 2}, {4, 2}, {4, 2}, {7, 0}}));
+  HWND grid = form.grid->handle();
+  // The first pixel of cell (3, 2).
+  SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 40));
+  EXPECT_EQ(GetFocus(), grid) << "a click focuses the grid";
+  SendMessageW(grid, WM_LBUTTONUP, 0, MAKELPARAM(30, 40));
+  // From the last pixel of cell (4, 2) out above and left of the window.
+  SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(49, 59));
+  SendMessageW(grid, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-5, -5));
+  SendMessageW(grid, WM_MOUSEMOVE, 0, MAKELPARAM(-6, -6));  // the left button is up: no drag
+  SendMessageW(grid, WM_LBUTTONUP, 0, MAKELPARAM(-6, -6));
+  SendMessageW(grid, WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_EQ(form.selected,
+            (std::vector<toolkit::Point>{{3, 2}, {4, 2}, {0, 0}, {0, 0}, {1, 0}, {1, 0}}));
 }
 
 // Enter clicks the focused button when it is released, through the message
@@ -350,5 +355,44 @@ TEST(Win32Button, EnterDoesNotClickOnThePressAndArrowsMoveTheFocus) {
   SendMessageW(form.buttons[2]->handle(), WM_KEYDOWN, VK_DOWN, 0);
   EXPECT_EQ(GetFocus(), form.buttons[0]->handle());
 }
+
+// The arrows step through the buttons, and a letter two captions share
+// clicks the first button, in tab order, whatever order they were made in.
+struct OrderCase {
+  const char* name;
+  std::array<std::size_t, 3> tabOrder;  // of the buttons made 0, 1, 2
+  std::size_t clickedByP;               // "Sto&pp" (1) or "&Pause" (2)
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
+class ButtonOrderTest : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(ButtonOrderTest, ArrowsAndLettersFollowTheTabOrder) {
+  const std::array<std::size_t, 3>& order = GetParam().tabOrder;
+  TestForm form;
+  const std::array<Control*, 4> tabOrder{form.buttons.at(order[0]), form.buttons.at(order[1]),
+                                         form.buttons.at(order[2]), form.grid};
+  form.setTabOrder(tabOrder);
+  form.buttons[2]->setCaption("&Pause");
+  form.show();
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    HWND at = form.buttons.at(order.at(i))->handle();
+    SetFocus(at);
+    SendMessageW(at, WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(GetFocus(), form.buttons.at(order.at((i + 1) % order.size()))->handle())
+        << "Right from button " << order.at(i);
+  }
+  EXPECT_TRUE(form.clickMnemonic(U'p', {}));
+  std::array<int, 3> expected{};
+  expected.at(GetParam().clickedByP) = 1;
+  EXPECT_EQ(form.clicks, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, ButtonOrderTest,
+                         ::testing::Values(OrderCase{"as made", {0, 1, 2}, 1},
+                                           OrderCase{"last two swapped", {0, 2, 1}, 2},
+                                           OrderCase{"reversed", {2, 1, 0}, 2}),
+                         caseName<OrderCase>);
 
 }  // namespace

@@ -34,8 +34,8 @@ void GridInput::setColWidth(int width) { m_geometry.colWidth = std::max(1, width
 
 void GridInput::setRowHeight(int height) { m_geometry.rowHeight = std::max(1, height); }
 
-void GridInput::select(Point cell, Repaint repaint) {
-  if (!m_host.notifySelectCell(cell.x, cell.y) || cell == m_current) return;
+bool GridInput::notifyAndMove(Point cell, Repaint repaint) {
+  if (!m_host.notifySelectCell(cell.x, cell.y) || cell == m_current) return false;
   if (repaint == Repaint::Range) {
     m_host.invalidateCells(m_geometry.cellsRect(m_current, cell));
   } else {
@@ -43,11 +43,19 @@ void GridInput::select(Point cell, Repaint repaint) {
     m_host.invalidateCells(m_geometry.cellsRect(cell, cell));
   }
   m_current = cell;
+  return true;
+}
+
+void GridInput::select(Point cell, Repaint repaint) {
+  if (notifyAndMove(cell, repaint)) m_host.currentCellMoved();
 }
 
 void GridInput::selectTwice(Point cell, Repaint repaint) {
-  select(cell, repaint);
-  select(cell, repaint);
+  // The second notification names the current cell if the first moved it,
+  // so at most one of the two moves; the host hears of it after both.
+  const bool first = notifyAndMove(cell, repaint);
+  const bool second = notifyAndMove(cell, repaint);
+  if (first || second) m_host.currentCellMoved();
 }
 
 void GridInput::selectCell(Point cell) {
@@ -77,11 +85,15 @@ bool GridInput::move(Point client, bool leftHeld) {
 }
 
 void GridInput::release(MouseButton button, Point client) {
+  bool endsDrag = false;
   if (button == MouseButton::Left && m_dragging) {
     m_dragging = false;
+    endsDrag = true;
     if (m_movedOff) select(m_geometry.cellAt(client), Repaint::Range);
   }
-  if (m_geometry.gridRect().contains(client)) m_host.invalidateGrid();
+  // A move that names the current cell repaints nothing, and outside the
+  // grid every move clamps to an edge cell: the end of a drag shows them.
+  if (endsDrag || m_geometry.gridRect().contains(client)) m_host.invalidateGrid();
 }
 
 void GridInput::wheel(int delta, Modifiers modifiers) {

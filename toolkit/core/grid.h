@@ -84,7 +84,8 @@ struct GridGeometry {
 
 // The grid's current cell and its mouse, key and wheel handling. The current
 // cell starts at (0, 0) and is never shown. Every move of it is first
-// announced to the host through notifySelectCell, which may refuse it.
+// announced to the host through notifySelectCell, which may refuse it, and
+// then reported through currentCellMoved.
 class GridInput {
  public:
   class Host {
@@ -99,6 +100,10 @@ class GridInput {
     virtual void invalidateGrid() = 0;
     // Gives the grid the keyboard focus, if it does not have it.
     virtual void takeFocus() = 0;
+    // The current cell has moved to currentCell(): called once per move,
+    // after the notifications of the input that moved it (both of a key's
+    // or a wheel notch's). Does nothing unless overridden.
+    virtual void currentCellMoved() {}
 
     virtual ~Host() = default;
 
@@ -134,7 +139,9 @@ class GridInput {
   // The pointer moved to a client point; leftHeld says whether the left
   // button is down now. Returns false when no left-button drag is on.
   bool move(Point client, bool leftHeld);
-  // A button released at a client point.
+  // A button released at a client point. The left button's release that
+  // ends a drag repaints the whole grid wherever it happens; any other
+  // repaints it when over the grid.
   void release(MouseButton button, Point client);
   // Wheel turned by delta (kWheelNotch per notch, positive away from the
   // user) with the pointer over the grid.
@@ -148,6 +155,9 @@ class GridInput {
  private:
   enum class Repaint { Cells, Range };
 
+  // Notifies the host of cell and, unless it refuses, makes cell current
+  // and schedules the repaint; returns whether the current cell moved.
+  bool notifyAndMove(Point cell, Repaint repaint);
   void select(Point cell, Repaint repaint);
   void selectTwice(Point cell, Repaint repaint);
 

@@ -33,7 +33,10 @@ QAbstractButton* Accelerators::buttonFor(QKeyEvent* event) const {
 QAbstractButton* Accelerators::buttonForKey(int key, toolkit::Modifiers modifiers) const {
   // Below Qt::Key_Escape a key is the character it types, a letter in upper case.
   if (key == 0 || key >= Qt::Key_Escape) return nullptr;
-  for (QAbstractButton* button : m_window->findChildren<QAbstractButton*>()) {
+  // The window's focus chain is its tab order.
+  for (QWidget* w = m_window->nextInFocusChain(); w != m_window; w = w->nextInFocusChain()) {
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    if (button == nullptr) continue;
     const QByteArray caption = button->text().toUtf8();
     if (toolkit::clicksMnemonic(std::string_view(caption.constData(), caption.size()),
                                 static_cast<char32_t>(key), modifiers) &&

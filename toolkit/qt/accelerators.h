@@ -10,8 +10,9 @@ class QKeyEvent;
 class QWidget;
 
 // Makes the "&" letter of each button caption in one window click that
-// button, with or without Alt and in either case, whichever of the window's
-// widgets has the focus, at once and without moving the focus. Under a
+// button (the first in tab order that is enabled and visible), with or
+// without Alt and in either case, whichever of the window's widgets has the
+// focus, at once and without moving the focus. Under a
 // layout without these letters (Cyrillic, say) the physical key that carries
 // the letter in the keymap's first Latin layout clicks it. Installed on
 // the application, since letters must not reach the focus widget first.

@@ -104,10 +104,12 @@ class CellAccessible : public QAccessibleInterface,
 };
 
 // The grid: a table of colCount x rowCount cells, row by row. Its cells'
-// interfaces are made when first asked for and live as long as it does.
+// interfaces are made when first asked for and live as long as it does, as
+// does what tells of the grid's changes.
 class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
  public:
-  explicit GridAccessible(DrawGrid* grid) : QAccessibleWidget(grid, QAccessible::Table) {}
+  explicit GridAccessible(DrawGrid* grid)
+      : QAccessibleWidget(grid, QAccessible::Table), m_changes(grid) {}
   ~GridAccessible() override { forgetCells(); }
   GridAccessible(const GridAccessible&) = delete;
   GridAccessible& operator=(const GridAccessible&) = delete;
@@ -199,6 +201,7 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   }
 
   mutable std::vector<QAccessible::Id> m_cellIds;
+  DrawGridAccessibility m_changes;
 };
 
 QAccessibleInterface* toolkitInterface(const QString& className, QObject* object) {
@@ -231,10 +234,14 @@ void installAccessibleInterfaces() {
 DrawGridAccessibility::DrawGridAccessibility(DrawGrid* grid) : m_grid(grid) {
   m_sinceAnnounced.invalidate();
   m_heldBack.setSingleShot(true);
-  QObject::connect(&m_heldBack, &QTimer::timeout, grid, [this] { cellsChanged(); });
+  connect(&m_heldBack, &QTimer::timeout, this, &DrawGridAccessibility::announceIfChanged);
   m_focusEntered.setSingleShot(true);
   m_focusEntered.setInterval(0);
-  QObject::connect(&m_focusEntered, &QTimer::timeout, grid, [this] { currentCellMoved(); });
+  connect(&m_focusEntered, &QTimer::timeout, this, &DrawGridAccessibility::currentCellMoved);
+  connect(grid, &DrawGrid::currentCellChanged, this, &DrawGridAccessibility::currentCellMoved);
+  connect(grid, &DrawGrid::focusEntered, this, &DrawGridAccessibility::focusEntered);
+  connect(grid, &DrawGrid::cellsRepainted, this, &DrawGridAccessibility::cellsChanged);
+  connect(grid, &DrawGrid::cellClicked, this, &DrawGridAccessibility::cellToggled);
 }
 
 void DrawGridAccessibility::focusEntered() { m_focusEntered.start(); }
@@ -256,6 +263,10 @@ void DrawGridAccessibility::currentCellMoved() {
 void DrawGridAccessibility::cellsChanged() {
   QAccessibleEvent changed(m_grid, QAccessible::VisibleDataChanged);
   QAccessible::updateAccessibility(&changed);
+  announceIfChanged();
+}
+
+void DrawGridAccessibility::announceIfChanged() {
   const QPoint cell = m_grid->currentCell();
   if (!m_grid->hasFocus() || cell != m_announcedCell) return;
   if (m_grid->accessibleCellName(cell.x(), cell.y()) == m_announcedName) return;

@@ -2,6 +2,7 @@
 #define VORLA_TOOLKIT_QT_ACCESSIBILITY_H
 
 #include <QElapsedTimer>
+#include <QObject>
 #include <QPoint>
 #include <QString>
 #include <QTimer>
@@ -16,17 +17,21 @@ class DrawGrid;
 // Qt asks for the interfaces only while assistive technology listens.
 void installAccessibleInterfaces();
 
-// What a draw grid tells assistive technology while one listens: a focus
-// event naming the current cell whenever it moves with the grid focused,
-// and, per repaint that changed cells, one "visible data changed" for the
-// whole table (never one per cell) and a name change of the focused cell
-// if its state changed, at most once a second.
-class DrawGridAccessibility {
+// What a draw grid tells assistive technology, from the grid's signals
+// (sent while one listens): a focus event naming the current cell whenever
+// it moves with the grid focused, and, per repaint that changed cells, one
+// "visible data changed" for the whole table (never one per cell) and a
+// name change of the focused cell if its state changed, at most once a
+// second. The grid's accessible table keeps one.
+class DrawGridAccessibility : public QObject {
+  Q_OBJECT
+
  public:
   static constexpr int kAnnounceIntervalMs = 1000;
 
   explicit DrawGridAccessibility(DrawGrid* grid);
 
+ private:
   // The current cell moved.
   void currentCellMoved();
   // The grid took the focus: the current cell's focus is told once Qt has
@@ -34,11 +39,12 @@ class DrawGridAccessibility {
   void focusEntered();
   // A repaint changed the pixels of some cells.
   void cellsChanged();
-  // The user toggled cell (col, row) through its action: its new name is
-  // told at once.
+  // Cell (col, row) was selected as by a click, through its action: its
+  // new name is told at once.
   void cellToggled(int col, int row);
-
- private:
+  // Names the focused cell anew if its name changed since it was last
+  // told, or holds that back until a second has passed since the last time.
+  void announceIfChanged();
   void announceFocusedCell();
 
   DrawGrid* m_grid;

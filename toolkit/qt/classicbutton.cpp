@@ -58,12 +58,17 @@ bool ClassicButton::act(toolkit::ButtonAction action) {
 void ClassicButton::focusSibling(int step) {
   QWidget* parent = parentWidget();
   if (parent == nullptr) return;
-  const QList<ClassicButton*> row =
-      parent->findChildren<ClassicButton*>(Qt::FindDirectChildrenOnly);
+  // The buttons among the parent's children, in tab order: the window's
+  // focus chain.
+  QList<ClassicButton*> row;
   QList<bool> canFocus;
-  canFocus.reserve(row.size());
-  for (const ClassicButton* button : row)
+  QWidget* const window = this->window();
+  for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+    auto* button = qobject_cast<ClassicButton*>(w);
+    if (button == nullptr || button->parentWidget() != parent) continue;
+    row.append(button);
     canFocus.append(button->isEnabled() && button->isVisible());
+  }
   const std::optional<std::size_t> next = toolkit::siblingToFocus(
       std::span<const bool>(canFocus.constData(), static_cast<std::size_t>(canFocus.size())),
       static_cast<std::size_t>(row.indexOf(this)), step);

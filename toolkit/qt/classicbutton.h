@@ -10,8 +10,8 @@
 // A push button with the keyboard handling of a classic dialog
 // (toolkit::ButtonKeys): Space and Enter click when the key is released
 // (Enter only when it was pressed on this button with no Shift, Ctrl or
-// Alt), and the arrow keys move the focus along the row of sibling buttons,
-// wrapping at both ends.
+// Alt), and the arrow keys move the focus along the row of sibling buttons
+// in tab order, wrapping at both ends.
 class ClassicButton : public QPushButton {
   Q_OBJECT
 

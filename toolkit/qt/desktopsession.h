@@ -47,8 +47,9 @@ void reportNoDisplay(const char* program, const QString& why);
 
 // While it lives, Qt's messages are held back. Where the platform cannot
 // start and Qt would abort, it ends the process instead, with status 1 and
-// reportNoDisplay's line, naming the platform and Qt's reason. Messages held back from a start that
-// succeeds are passed on when it ends. Lives from before the application object until after it.
+// reportNoDisplay's line, naming the platform and Qt's reason. Made just
+// before the application object and ended as soon as that is constructed,
+// it then passes on what it held back.
 class StartWatch {
  public:
   explicit StartWatch(const char* program);

@@ -24,9 +24,8 @@ DialogForm::~DialogForm() = default;
 void DialogForm::setCaption(const char* caption) { setWindowTitle(QString::fromUtf8(caption)); }
 
 void DialogForm::setFormPosition(toolkit::Point position) {
-  m_position = QPoint(position.x, position.y);
   // Before the native window exists, move() places the frame, not the client.
-  move(m_position);
+  move(position.x, position.y);
 }
 
 void DialogForm::setClientSize(toolkit::Size size) { resize(size.width, size.height); }
@@ -82,16 +81,15 @@ void DialogForm::closeEvent(QCloseEvent* event) {
   }
   CloseAction action = caFree;
   emit onClose(action);
-  switch (action) {
-    case caNone:
+  switch (toolkit::closeOutcome(action)) {
+    case toolkit::CloseOutcome::StayOpen:
       event->ignore();
       return;
-    case caMinimize:
+    case toolkit::CloseOutcome::Minimize:
       event->ignore();
       showMinimized();
       return;
-    case caHide:
-    case caFree:
+    case toolkit::CloseOutcome::Close:
       break;
   }
   m_closed = true;

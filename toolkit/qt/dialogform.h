@@ -1,7 +1,6 @@
 #ifndef VORLA_TOOLKIT_QT_DIALOGFORM_H
 #define VORLA_TOOLKIT_QT_DIALOGFORM_H
 
-#include <QPoint>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -16,13 +15,13 @@ class NativeCloseWatcher;
 
 // A top-level form with a dialog frame: title bar, system menu and close
 // button, no minimise or maximise button, fixed at the size its layout gave
-// it and placed with its frame's top-left corner at formPosition. Its
+// it and placed with its frame's top-left corner at the form position. Its
 // children's "&" letters work as accelerators. The form announces its
 // creation (onCreate, once the subclass calls created() with its layout
-// loaded) and its close (onClose); once closed, its components stay silent,
-// so events still queued at the close never reach the handlers. Alt+F4
-// closes it also where no window manager does that, and a native window
-// destroyed from outside closes it too.
+// loaded) and its close (onClose); once closed, its components stay silent
+// (their signals blocked), so events still queued at the close never reach
+// the handlers. Alt+F4 closes it also where no window manager does that,
+// and a native window destroyed from outside closes it too.
 class DialogForm : public QWidget {
   Q_OBJECT
 
@@ -36,7 +35,6 @@ class DialogForm : public QWidget {
 
   // UTF-8.
   void setCaption(const char* caption);
-  QPoint formPosition() const { return m_position; }
   void setFormPosition(toolkit::Point position);
   void setClientSize(toolkit::Size size);
   // The application icon name, in every size the resources hold
@@ -65,7 +63,6 @@ class DialogForm : public QWidget {
 
   Accelerators* m_accelerators;
   std::unique_ptr<NativeCloseWatcher> m_closeWatcher;
-  QPoint m_position;
   bool m_shown = false;
   bool m_closed = false;
 };

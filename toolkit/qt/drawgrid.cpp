@@ -7,12 +7,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QWheelEvent>
 #include <algorithm>
 #include <optional>
-#include <type_traits>
-
-#include "accessibility.h"
 
 namespace {
 
@@ -41,7 +39,6 @@ const QPalette& edgePalette() {
 DrawGrid::DrawGrid(Control* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
-  installAccessibleInterfaces();
 }
 
 DrawGrid::~DrawGrid() = default;
@@ -67,34 +64,15 @@ QString DrawGrid::accessibleCellDescription(int col, int row) const {
                                      : QString();
 }
 
-DrawGridAccessibility* DrawGrid::accessibility() {
-  if (!QAccessible::isActive()) return nullptr;
-  if (!m_accessibility) m_accessibility = std::make_unique<DrawGridAccessibility>(this);
-  return m_accessibility.get();
-}
-
-template <class Handle>
-auto DrawGrid::moving(Handle handle) -> decltype(handle()) {
-  const toolkit::Point before = m_input.currentCell();
-  if constexpr (std::is_void_v<decltype(handle())>) {
-    handle();
-    tellIfMoved(before);
-  } else {
-    const auto handled = handle();
-    tellIfMoved(before);
-    return handled;
-  }
-}
-
-void DrawGrid::tellIfMoved(toolkit::Point before) {
-  if (m_input.currentCell() == before) return;
-  if (DrawGridAccessibility* a = accessibility()) a->currentCellMoved();
+bool DrawGrid::accessibilityListens() {
+  // Querying makes the interface on first use, as sending an event would.
+  return QAccessible::isActive() && QAccessible::queryAccessibleInterface(this) != nullptr;
 }
 
 void DrawGrid::clickCell(int col, int row) {
   const toolkit::Point cell{std::clamp(col, 0, colCount() - 1), std::clamp(row, 0, rowCount() - 1)};
-  moving([&] { m_input.selectCell(cell); });
-  if (DrawGridAccessibility* a = accessibility()) a->cellToggled(cell.x, cell.y);
+  m_input.selectCell(cell);
+  if (accessibilityListens()) emit cellClicked(cell.x, cell.y);
 }
 
 void DrawGrid::setOnSelectCell(std::function<void(int col, int row, bool& canSelect)> handler) {
@@ -130,10 +108,10 @@ QRect DrawGrid::clientRect() const {
   return rect().adjusted(kEdgeWidth, kEdgeWidth, -kEdgeWidth, -kEdgeWidth);
 }
 
-toolkit::GridInput& DrawGrid::input() {
+void DrawGrid::resizeEvent(QResizeEvent* event) {
   const QSize client = clientRect().size();
   m_input.setClientSize({client.width(), client.height()});
-  return m_input;
+  QWidget::resizeEvent(event);
 }
 
 void DrawGrid::repaintNow() {
@@ -146,7 +124,7 @@ void DrawGrid::repaintNow() {
   m_painter.paintCells(bufferGeometry(), m_input.currentCell(), toRect(m_buffer.rect()),
                        windowColor(), m_onDrawCell);
   if (m_painter.changedCells().empty()) return;
-  if (DrawGridAccessibility* a = accessibility()) a->cellsChanged();
+  if (accessibilityListens()) emit cellsRepainted();
 #ifdef VORLA_HAVE_XCB
   // The fills that go to an X server take the insides alone, one each; a
   // repaint takes the whole cells, whose rows join into a few rectangles.
@@ -199,9 +177,7 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
     }
     painter.drawImage(area.topLeft() + QPoint(kEdgeWidth, kEdgeWidth), m_buffer, area);
   }
-  if (cellsChanged) {
-    if (DrawGridAccessibility* a = accessibility()) a->cellsChanged();
-  }
+  if (cellsChanged && accessibilityListens()) emit cellsRepainted();
 }
 
 void DrawGrid::paintEdge(QPainter& painter) {
@@ -272,33 +248,32 @@ void DrawGrid::takeFocus() {
   if (!hasFocus()) setFocus(Qt::MouseFocusReason);
 }
 
+void DrawGrid::currentCellMoved() {
+  if (accessibilityListens()) emit currentCellChanged();
+}
+
 void DrawGrid::mousePressEvent(QMouseEvent* event) {
-  if (!moving([&] {
-        return input().press(toMouseButton(event->button()), clientPos(event->position()));
-      }))
+  if (!m_input.press(toMouseButton(event->button()), clientPos(event->position())))
     QWidget::mousePressEvent(event);
 }
 
 void DrawGrid::mouseMoveEvent(QMouseEvent* event) {
-  if (!moving([&] {
-        return input().move(clientPos(event->position()),
-                            event->buttons().testFlag(Qt::LeftButton));
-      }))
+  if (!m_input.move(clientPos(event->position()), event->buttons().testFlag(Qt::LeftButton)))
     QWidget::mouseMoveEvent(event);
 }
 
 void DrawGrid::mouseReleaseEvent(QMouseEvent* event) {
-  moving([&] { input().release(toMouseButton(event->button()), clientPos(event->position())); });
+  m_input.release(toMouseButton(event->button()), clientPos(event->position()));
   QWidget::mouseReleaseEvent(event);
 }
 
 void DrawGrid::wheelEvent(QWheelEvent* event) {
-  moving([&] { input().wheel(event->angleDelta().y(), toModifiers(event->modifiers())); });
+  m_input.wheel(event->angleDelta().y(), toModifiers(event->modifiers()));
   event->accept();
 }
 
 void DrawGrid::keyPressEvent(QKeyEvent* event) {
-  if (!moving([&] { return input().key(toKey(event->key()), toModifiers(event->modifiers())); })) {
+  if (!m_input.key(toKey(event->key()), toModifiers(event->modifiers()))) {
     QWidget::keyPressEvent(event);
     return;
   }
@@ -306,14 +281,12 @@ void DrawGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 void DrawGrid::focusInEvent(QFocusEvent* event) {
-  input().focusChanged();
+  m_input.focusChanged();
   QWidget::focusInEvent(event);
-  // The current cell has the focus, not the grid: Qt tells of the grid's
-  // after this handler, so the cell's is told after that.
-  if (DrawGridAccessibility* a = accessibility()) a->focusEntered();
+  if (accessibilityListens()) emit focusEntered();
 }
 
 void DrawGrid::focusOutEvent(QFocusEvent* event) {
-  input().focusChanged();
+  m_input.focusChanged();
   QWidget::focusOutEvent(event);
 }

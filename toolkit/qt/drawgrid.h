@@ -6,7 +6,6 @@
 #include <QRegion>
 #include <QWidget>
 #include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,8 +23,8 @@
 // selectCell before the mouse, the arrow and paging keys or the wheel move
 // it there (toolkit::GridInput decides when). To assistive technology it is
 // a table of named cells, whose texts the owner supplies, and its current
-// cell has the focus while the grid does (accessibility.h).
-class DrawGridAccessibility;
+// cell has the focus while the grid does; accessibility.h gives the table
+// and tells what the grid signals.
 
 // What the cell painter fills on.
 using GridCanvas = toolkit::GridCanvas;
@@ -99,6 +98,16 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host, private toolk
   // canSelect keeps the current cell where it is.
   void selectCell(int col, int row, bool& canSelect);
 
+  // For assistive technology, sent only while one listens
+  // (QAccessible::isActive()): the current cell moved;
+  void currentCellChanged();
+  // the grid took the keyboard focus (Qt tells of it after this);
+  void focusEntered();
+  // a repaint changed the pixels of some cells;
+  void cellsRepainted();
+  // clickCell selected (col, row).
+  void cellClicked(int col, int row);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -108,6 +117,7 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host, private toolk
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // toolkit::GridInput::Host
@@ -115,9 +125,8 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host, private toolk
   void invalidateCells(const toolkit::Rect& cells) override;
   void invalidateGrid() override;
   void takeFocus() override;
+  void currentCellMoved() override;
 
-  // The input handling, with the client area as it is now.
-  toolkit::GridInput& input();
   // The cell geometry changed: everything is painted afresh.
   void cellsMoved();
   void paintEdge(QPainter& painter);
@@ -135,20 +144,14 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host, private toolk
   QRegion bandedRegion(const std::vector<toolkit::Rect>& rects);
   void resetBuffer(const QSize& size);
   static toolkit::Point clientPos(const QPointF& widgetPos);
-  // Runs an input handler; tells assistive technology, while one listens,
-  // when it moved the current cell.
-  template <class Handle>
-  auto moving(Handle handle) -> decltype(handle());
-  void tellIfMoved(toolkit::Point before);
-  // While assistive technology listens: what it is told as cells change
-  // and the current cell moves; made when first needed.
-  DrawGridAccessibility* accessibility();
+  // Whether assistive technology listens; if so, the grid's accessible
+  // interface, which hears the signals for it, exists from now on.
+  bool accessibilityListens();
 
   CellPainter m_onDrawCell;
   std::function<std::string()> m_accessibleDescription;
   CellText m_accessibleCellName;
   CellText m_accessibleCellDescription;
-  std::unique_ptr<DrawGridAccessibility> m_accessibility;
   toolkit::GridInput m_input{*this};
   // Paints the cells into m_buffer and tells which changed.
   toolkit::GridPainter m_painter{*this};

@@ -2,15 +2,9 @@
 
 IntervalTimer::IntervalTimer(int intervalMs, QObject* parent)
     : QObject(parent), m_interval(intervalMs) {
-  // Windows' precise timers post one event per period from a worker thread,
-  // which bursts after a slow handler; its coarse timer coalesces like a
-  // classic window timer. Elsewhere the precise timer re-anchors after a late
-  // tick and keeps the period exact.
-#ifdef Q_OS_WIN
-  m_timer.setTimerType(Qt::CoarseTimer);
-#else
+  // The precise timer keeps the period exact, and after a late tick it
+  // comes once at once and then a whole period later, not in a burst.
   m_timer.setTimerType(Qt::PreciseTimer);
-#endif
   connect(&m_timer, &QTimer::timeout, this, &IntervalTimer::onTimer);
   restart();
 }

@@ -2,12 +2,9 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "dialogform.h"
 
 ClassicButton::ClassicButton(Control* parent) : Control(parent) {
   createWindow(0, L"BUTTON", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON);
@@ -16,13 +13,18 @@ ClassicButton::ClassicButton(Control* parent) : Control(parent) {
   SetWindowSubclass(handle(), &ClassicButton::subclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 
+ClassicButton::~ClassicButton() {
+  // What the window is told while Control destroys it is no longer ours.
+  if (handle() != nullptr) RemoveWindowSubclass(handle(), &ClassicButton::subclassProc, 0);
+}
+
 void ClassicButton::setCaption(const char* caption) {
   m_caption = caption;
   SetWindowTextW(handle(), toWide(m_caption).c_str());
 }
 
 void ClassicButton::click() {
-  if (m_onClick && !form()->closed()) m_onClick();
+  if (m_onClick && !isSilenced()) m_onClick();
 }
 
 void ClassicButton::notified(WORD code) {
@@ -31,7 +33,7 @@ void ClassicButton::notified(WORD code) {
 
 LRESULT CALLBACK ClassicButton::subclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                              UINT_PTR /*id*/, DWORD_PTR self) {
-  auto* button = reinterpret_cast<ClassicButton*>(self);  // NOLINT(performance-no-int-to-ptr)
+  auto* button = reinterpret_cast<ClassicButton*>(self);
   switch (message) {
     case WM_GETDLGCODE:
       // Enter and the arrows are the button's own, not the dialog manager's.
@@ -45,6 +47,7 @@ LRESULT CALLBACK ClassicButton::subclassProc(HWND hwnd, UINT message, WPARAM wPa
       break;
     case WM_NCDESTROY:
       RemoveWindowSubclass(hwnd, &ClassicButton::subclassProc, 0);
+      button->windowDestroyed();
       break;
     default:
       break;
@@ -72,22 +75,33 @@ void ClassicButton::act(toolkit::ButtonAction action) {
       click();
       break;
     case ButtonAction::FocusNext:
-    case ButtonAction::FocusPrevious: {
-      const std::vector<ClassicButton*> siblings = form()->buttonsBeside(this);
-      // Not std::vector<bool>, which holds no array of bool to span.
-      std::basic_string<bool> canFocus;
-      for (const ClassicButton* b : siblings)
-        canFocus.push_back(IsWindowEnabled(b->handle()) != FALSE &&
-                           IsWindowVisible(b->handle()) != FALSE);
-      const auto self = static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) -
-                                                 siblings.begin());
-      const std::optional<std::size_t> next = toolkit::siblingToFocus(
-          {canFocus.data(), canFocus.size()}, self, action == ButtonAction::FocusNext ? 1 : -1);
-      if (next) SetFocus(siblings[*next]->handle());
+      focusSibling(1);
       break;
-    }
+    case ButtonAction::FocusPrevious:
+      focusSibling(-1);
+      break;
     case ButtonAction::Pass:
     case ButtonAction::Consumed:
       break;
   }
+}
+
+void ClassicButton::focusSibling(int step) {
+  // The buttons among the parent's child windows (every one of them is a
+  // control's), in z-order, which is the tab order the dialog manager
+  // follows.
+  std::vector<HWND> row;
+  // Not std::vector<bool>, which holds no array of bool to span.
+  std::basic_string<bool> canFocus;
+  std::size_t self = 0;
+  for (HWND child = GetWindow(GetParent(handle()), GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (dynamic_cast<ClassicButton*>(fromHandle(child)) == nullptr) continue;
+    if (child == handle()) self = row.size();
+    row.push_back(child);
+    canFocus.push_back(IsWindowEnabled(child) != FALSE && IsWindowVisible(child) != FALSE);
+  }
+  const std::optional<std::size_t> next =
+      toolkit::siblingToFocus({canFocus.data(), canFocus.size()}, self, step);
+  if (next) SetFocus(row[*next]);
 }

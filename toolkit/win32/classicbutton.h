@@ -8,16 +8,22 @@
 #include "toolkit/core/buttons.h"
 
 // A native push button (BUTTON, BS_PUSHBUTTON) in the default GUI font.
-// Enter and the arrow keys follow toolkit::ButtonKeys; Space is the
+// Enter and the arrow keys follow toolkit::ButtonKeys, the arrows along the
+// buttons among the parent's child windows in tab order; Space is the
 // button's own; a click runs the click handler once.
 class ClassicButton : public Control {
  public:
   explicit ClassicButton(Control* parent);
+  ~ClassicButton() override;
+  ClassicButton(const ClassicButton&) = delete;
+  ClassicButton& operator=(const ClassicButton&) = delete;
+  ClassicButton(ClassicButton&&) = delete;
+  ClassicButton& operator=(ClassicButton&&) = delete;
 
   void setCaption(const char* caption);
   const std::string& caption() const { return m_caption; }
   void setOnClick(std::function<void()> handler) { m_onClick = std::move(handler); }
-  // A click, as by the mouse: the click handler, unless the form has closed.
+  // A click, as by the mouse: the click handler, unless silenced.
   void click();
 
  protected:
@@ -28,6 +34,7 @@ class ClassicButton : public Control {
                                        UINT_PTR id, DWORD_PTR self);
   LRESULT keyMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void act(toolkit::ButtonAction action);
+  void focusSibling(int step);
 
   std::string m_caption;
   std::function<void()> m_onClick;

@@ -2,30 +2,27 @@
 
 #include <windowsx.h>
 
-#include "dialogform.h"
-
 Component::Component(Component* owner) {
   if (owner != nullptr) owner->m_owned.emplace_back(this);
+}
+
+void Component::silence() {
+  m_silenced = true;
+  for (const std::unique_ptr<Component>& owned : m_owned) owned->silence();
 }
 
 Control::Control(Control* parent) : Component(parent), m_parent(parent) {}
 
 Control::~Control() {
-  // A form's windows are gone once it has closed; a child's go with it.
+  // A closed form's window is gone, and its children's with it. Else the
+  // window goes now, without a word to this half-destroyed control.
   if (m_hwnd != nullptr) {
     SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
     DestroyWindow(m_hwnd);
   }
 }
 
-DialogForm* Control::form() const {
-  const Control* c = this;
-  while (c->m_parent != nullptr) c = c->m_parent;
-  return static_cast<DialogForm*>(const_cast<Control*>(c));
-}
-
 Control* Control::fromHandle(HWND hwnd) {
-  // NOLINTNEXTLINE(performance-no-int-to-ptr): the window's own pointer back
   return reinterpret_cast<Control*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
@@ -52,7 +49,7 @@ LRESULT CALLBACK Control::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
   const LRESULT result = control->handleMessage(message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    control->m_hwnd = nullptr;
+    control->windowDestroyed();
   }
   return result;
 }
@@ -76,11 +73,18 @@ LRESULT Control::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 const wchar_t* Control::registerClass(const wchar_t* name, HBRUSH background, HICON icon,
                                       UINT style) {
+  return registerWindowClass(name, &Control::windowProc, background, icon, style);
+}
+
+void setName(Component* component, const char* name) { component->m_name = name; }
+
+const wchar_t* registerWindowClass(const wchar_t* name, WNDPROC windowProc, HBRUSH background,
+                                   HICON icon, UINT style) {
   WNDCLASSEXW windowClass{};
   if (GetClassInfoExW(GetModuleHandleW(nullptr), name, &windowClass) != 0) return name;
   windowClass.cbSize = sizeof windowClass;
   windowClass.style = style;
-  windowClass.lpfnWndProc = &Control::windowProc;
+  windowClass.lpfnWndProc = windowProc;
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = background;
@@ -89,8 +93,6 @@ const wchar_t* Control::registerClass(const wchar_t* name, HBRUSH background, HI
   RegisterClassExW(&windowClass);
   return name;
 }
-
-void setName(Component* component, const char* name) { component->m_name = name; }
 
 void setBounds(Control* control, const toolkit::Rect& bounds) {
   MoveWindow(control->handle(), bounds.left, bounds.top, bounds.width(), bounds.height(), TRUE);

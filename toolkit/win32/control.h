@@ -22,20 +22,21 @@ class Component {
   Component& operator=(Component&&) = delete;
 
   const std::string& name() const { return m_name; }
+  // Whether events no longer reach this component's handlers, as once its
+  // form has closed or is being deleted (Qt: its signals are blocked).
+  bool isSilenced() const { return m_silenced; }
 
  protected:
   explicit Component(Component* owner);
-  // Deletes what this component owns now, for an owner whose members the
-  // owned ones still use while they go.
-  void destroyOwned() { m_owned.clear(); }
+  // Silences this component and everything it owns, for good.
+  void silence();
 
  private:
   friend void setName(Component* component, const char* name);
   std::string m_name;
   std::vector<std::unique_ptr<Component>> m_owned;
+  bool m_silenced = false;
 };
-
-class DialogForm;
 
 // A component with a window of its own, a child of its parent's window.
 class Control : public Component {
@@ -46,10 +47,9 @@ class Control : public Component {
   Control(Control&&) = delete;
   Control& operator=(Control&&) = delete;
 
+  // The control's window; null once the window is gone.
   HWND handle() const { return m_hwnd; }
   Control* parent() const { return m_parent; }
-  // The form this control lies on (itself for a form).
-  DialogForm* form() const;
   // The control whose window is hwnd, if it is one of ours.
   static Control* fromHandle(HWND hwnd);
 
@@ -63,18 +63,24 @@ class Control : public Component {
   virtual LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   // A notification code (BN_CLICKED, ...) this control sent its parent.
   virtual void notified(WORD /*code*/) {}
-  // Registers a window class of ours once, with the class styles style;
-  // returns its name.
+  // Registers a window class of ours once, with windowProc and the class
+  // styles style; returns its name.
   static const wchar_t* registerClass(const wchar_t* name, HBRUSH background, HICON icon,
                                       UINT style = 0);
+  // For a window of a system class, whose messages never pass windowProc:
+  // it has had its WM_NCDESTROY.
+  void windowDestroyed() { m_hwnd = nullptr; }
 
  private:
-  friend class DialogForm;
   Control* m_parent;
   HWND m_hwnd = nullptr;
 };
 
 void setName(Component* component, const char* name);
+// Registers a window class of ours once, with the class styles style;
+// returns its name.
+const wchar_t* registerWindowClass(const wchar_t* name, WNDPROC windowProc, HBRUSH background,
+                                   HICON icon, UINT style = 0);
 // Places control in its parent's client area.
 void setBounds(Control* control, const toolkit::Rect& bounds);
 

@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "classicbutton.h"
-#include "intervaltimer.h"
 
 namespace {
 
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
-// The control whose window is hwnd or holds it, on form.
+// Whether hwnd is the form's window or one of its descendants.
 bool isOnForm(HWND hwnd, const DialogForm& form) {
   return hwnd == form.handle() || IsChild(form.handle(), hwnd) != FALSE;
 }
@@ -38,8 +37,9 @@ DialogForm::DialogForm() : Control(nullptr) {
 }
 
 DialogForm::~DialogForm() {
-  // The timers take themselves off m_timers.
-  destroyOwned();
+  // A form deleted before it closed: what its windows are told while they
+  // go reaches no handler of the subclass, which is gone already.
+  silence();
   if (m_bigIcon != nullptr) DestroyIcon(m_bigIcon);
   if (m_smallIcon != nullptr) DestroyIcon(m_smallIcon);
 }
@@ -127,36 +127,8 @@ bool DialogForm::clickMnemonic(char32_t typed, toolkit::Modifiers modifiers) {
   return false;
 }
 
-std::vector<ClassicButton*> DialogForm::buttonsBeside(const ClassicButton* button) const {
-  std::vector<ClassicButton*> siblings;
-  for (Control* control : m_tabOrder) {
-    auto* b = dynamic_cast<ClassicButton*>(control);
-    if (b != nullptr && b->parent() == button->parent()) siblings.push_back(b);
-  }
-  return siblings;
-}
-
-UINT_PTR DialogForm::addTimer(IntervalTimer* timer) {
-  const UINT_PTR id = m_nextTimerId++;
-  m_timers.push_back({id, timer});
-  return id;
-}
-
-void DialogForm::removeTimer(UINT_PTR id) {
-  std::erase_if(m_timers, [id](const Timer& t) { return t.id == id; });
-}
-
 LRESULT DialogForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_TIMER:
-      for (const Timer& t : m_timers) {
-        if (t.id == wParam) {
-          // A tick of a timer id that has been given up is stale: dropped.
-          if (!m_closed) t.timer->tick(wParam);
-          break;
-        }
-      }
-      return 0;
     case WM_COMMAND:
       // IDOK and IDCANCEL, which the dialog manager sends for Enter and
       // Escape outside a button, do nothing here.
@@ -176,12 +148,17 @@ LRESULT DialogForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (m_closed) return 0;
       CloseAction action = toolkit::caFree;
       if (m_onClose) m_onClose(action);
-      if (action == toolkit::caNone) return 0;
-      if (action == toolkit::caMinimize) {
-        ShowWindow(handle(), SW_MINIMIZE);
-        return 0;
+      switch (toolkit::closeOutcome(action)) {
+        case toolkit::CloseOutcome::StayOpen:
+          return 0;
+        case toolkit::CloseOutcome::Minimize:
+          ShowWindow(handle(), SW_MINIMIZE);
+          return 0;
+        case toolkit::CloseOutcome::Close:
+          break;
       }
       m_closed = true;
+      silence();
       DestroyWindow(handle());
       return 0;
     }
@@ -199,7 +176,7 @@ int runMessageLoop(DialogForm& form) {
   WPARAM lastKey = 0;  // the virtual key of the last key pressed
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) lastKey = msg.wParam;
-    if (!form.closed() && isOnForm(msg.hwnd, form)) {
+    if (!form.isClosed() && isOnForm(msg.hwnd, form)) {
       // The accelerators, before the dialog manager and whatever has the
       // focus: the grid takes no typed letter.
       if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {

@@ -8,14 +8,12 @@
 #include "control.h"
 #include "toolkit/core/form.h"
 
-class ClassicButton;
-class IntervalTimer;
-
 // A fixed-size top-level window with a dialog frame: a title bar with the
 // caption and a close button, no sizing border, no minimise or maximise
 // button, a system menu with Move and Close only. Its buttons' "&" letters
 // are accelerators (see runMessageLoop). The window exists, hidden, from
-// construction on; show() shows it.
+// construction on; show() shows it. When it closes, it silences everything
+// it owns, so that events still queued reach no handler.
 class DialogForm : public Control {
  public:
   using CloseAction = toolkit::CloseAction;
@@ -42,17 +40,11 @@ class DialogForm : public Control {
   // order that takes it.
   void show();
   // Whether the form has closed: from then on no handler runs any more.
-  bool closed() const { return m_closed; }
+  bool isClosed() const { return m_closed; }
 
-  // Clicks the first enabled, visible button whose accelerator the typed
-  // character is; returns whether one was clicked.
+  // Clicks the first enabled, visible button in tab order whose
+  // accelerator the typed character is; returns whether one was clicked.
   bool clickMnemonic(char32_t typed, toolkit::Modifiers modifiers);
-  // The buttons of the form in tab order (for the arrow keys).
-  std::vector<ClassicButton*> buttonsBeside(const ClassicButton* button) const;
-
-  // For the timers: a timer id of this window for timer, and back.
-  UINT_PTR addTimer(IntervalTimer* timer);
-  void removeTimer(UINT_PTR id);
 
  protected:
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -69,12 +61,6 @@ class DialogForm : public Control {
   bool m_closed = false;
   HICON m_bigIcon = nullptr;
   HICON m_smallIcon = nullptr;
-  struct Timer {
-    UINT_PTR id;
-    IntervalTimer* timer;
-  };
-  std::vector<Timer> m_timers;
-  UINT_PTR m_nextTimerId = 1;
 };
 
 // Runs the message loop of the program's one form until it has closed;

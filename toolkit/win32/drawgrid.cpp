@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "dialogform.h"
-
 namespace {
 
 toolkit::Color windowColor() {
@@ -140,7 +138,7 @@ void DrawGrid::paint() {
 
 bool DrawGrid::notifySelectCell(int col, int row) {
   bool canSelect = true;
-  if (m_onSelectCell && !form()->closed()) m_onSelectCell(col, row, canSelect);
+  if (m_onSelectCell && !isSilenced()) m_onSelectCell(col, row, canSelect);
   return canSelect;
 }
 

@@ -10,19 +10,24 @@
 #include <QtGui/qpa/qplatformintegration.h>
 #include <QAccessible>
 #include <QApplication>
+#include <QByteArray>
 #include <cstdio>
 
+#include "scale_factor.h"
 #include "xvfb.h"
 
 int main(int argc, char* argv[]) {
+  QString error;
+  const std::optional<int> scale = scale_factor::requested(&error);
+  if (!scale) {
+    std::fprintf(stderr, "%s\n", qPrintable(error));
+    return 2;
+  }
   ::testing::InitGoogleTest(&argc, argv);
   x11_test::Xvfb server;
   x11_test::XvfbOptions options;
-#ifdef VORLA_TEST_SCALE_FACTOR
   // The whole window on the screen at any scale, for screenshots.
   options.screen = QStringLiteral("3840x2160x24");
-#endif
-  QString error;
   if (!server.start(options, &error)) {
     std::fprintf(stderr, "cannot start Xvfb: %s\n", qPrintable(error));
     return 1;
@@ -34,12 +39,12 @@ int main(int argc, char* argv[]) {
   qunsetenv("AT_SPI_BUS_ADDRESS");
   qunsetenv("QT_SCREEN_SCALE_FACTORS");
   qunsetenv("QT_ENABLE_HIGHDPI_SCALING");
-#ifdef VORLA_TEST_SCALE_FACTOR
-  qputenv("QT_SCALE_FACTOR", VORLA_TEST_SCALE_FACTOR);
-#else
-  qunsetenv("QT_SCALE_FACTOR");
-#endif
+  qputenv("QT_SCALE_FACTOR", QByteArray::number(*scale));
   QApplication application(argc, argv);
+  if (!scale_factor::applied(*scale, &error)) {
+    std::fprintf(stderr, "%s\n", qPrintable(error));
+    return 1;
+  }
   QPlatformAccessibility* bridge = QGuiApplicationPrivate::platformIntegration()->accessibility();
   if (bridge == nullptr) {
     std::fprintf(stderr, "the platform has no accessibility bridge\n");

@@ -1,5 +1,5 @@
-// Cell editing: which input makes the grid name which cells, and what that
-// does to the field.
+// Cell editing: how the grid turns Qt's input into the cells it names, and
+// what that does to the field.
 #include <QApplication>
 #include <QTest>
 #include <QWindow>
@@ -34,95 +34,51 @@ struct SelectionCase {
 void PrintTo(const SelectionCase& c, std::ostream* os) { *os << c.name; }
 
 using window_layout::cellRect;
-using window_layout::kCells;
 
-// Inside the strips of the client area right of and below the cells.
-constexpr QPoint kRightStrip(kCells.right() + 3, cellRect(79, 4).top() + 5);      // row 4
-constexpr QPoint kBottomStrip(cellRect(10, 23).left() + 3, kCells.bottom() + 2);  // column 10
 constexpr QPoint kOnTheEdge(window_layout::kGridClient.left() - 1, 100);
 
+// What reaches the grid from Qt, and how the grid passes it on: buttons,
+// points inside the edge and outside the window, Qt's keys and modifiers,
+// the wheel's direction. Which cells each input names is the input core's
+// to test (toolkit_core_tests); the cases here cover each translation once.
 const SelectionCase kSelectionCases[] = {
-    {"click", false, {click(at(5, 3))}, {{5, 3}}},
-    {"click on the current cell", false, {click(at(0, 0))}, {{0, 0}}},
+    {"clicks on a cell's first and last pixel",
+     false,
+     {click(cellRect(5, 3).topLeft()), click(cellRect(6, 3).bottomRight())},
+     {{5, 3}, {6, 3}}},
     {"double click", false, {doubleClick(at(7, 2))}, {{7, 2}, {7, 2}}},
-    {"click in the strip right of the last column", false, {click(kRightStrip)}, {{79, 4}}},
-    {"click in the strip below the last row", false, {click(kBottomStrip)}, {{10, 23}}},
     {"click on the edge", false, {click(kOnTheEdge)}, {}},
     {"right and middle clicks",
      false,
      {click(at(5, 5), Qt::RightButton), click(at(6, 6), Qt::MiddleButton)},
      {}},
-    {"drag along a row",
-     false,
-     {press(at(5, 3)), move(at(5, 3) + QPoint(2, 3)), move(at(6, 3)), move(at(7, 3)),
-      release(at(7, 3))},
-     {{5, 3}, {5, 3}, {6, 3}, {7, 3}, {7, 3}}},
-    {"drag back onto the pressed cell",
-     false,
-     {press(at(5, 3)), move(at(6, 3)), move(at(5, 3)), release(at(5, 3))},
-     {{5, 3}, {6, 3}, {5, 3}}},
-    {"no move means no second notification at release",
-     false,
-     {press(at(9, 9)), release(at(9, 9))},
-     {{9, 9}}},
     {"drag over the panel and out of the window",
      false,
      {press(at(78, 22)), move(QPoint(1000, 600)), move(QPoint(1300, 700)),
       release(QPoint(1300, 700))},
      {{78, 22}, {79, 23}, {79, 23}, {79, 23}}},
-    {"drag above and left of the grid",
-     false,
-     {press(at(2, 2)), move(QPoint(-15, -40)), release(QPoint(-15, -40))},
-     {{2, 2}, {0, 0}, {0, 0}}},
     {"right button during a drag changes nothing",
      false,
      {press(at(4, 4)), click(at(4, 4), Qt::RightButton), release(at(4, 4))},
      {{4, 4}}},
-    {"arrow keys",
+    {"navigation keys",
      true,
-     {key(Qt::Key_Right), key(Qt::Key_Down), key(Qt::Key_Left), key(Qt::Key_Up)},
-     {{1, 0}, {1, 0}, {1, 1}, {1, 1}, {0, 1}, {0, 1}, {0, 0}, {0, 0}}},
-    {"arrow keys at the border name the current cell",
-     true,
-     {key(Qt::Key_Left), key(Qt::Key_Up)},
-     {{0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-    {"arrow keys with shift or ctrl",
-     true,
-     {key(Qt::Key_Right, Qt::ShiftModifier), key(Qt::Key_Down, Qt::ControlModifier)},
-     {{1, 0}, {1, 0}, {1, 1}, {1, 1}}},
-    {"page keys",
-     true,
-     {key(Qt::Key_PageDown), key(Qt::Key_PageDown), key(Qt::Key_PageUp)},
-     {{0, 23}, {0, 23}, {0, 23}, {0, 23}, {0, 0}, {0, 0}}},
-    {"home and end",
-     true,
-     {key(Qt::Key_Down), key(Qt::Key_End), key(Qt::Key_Home)},
-     {{0, 1}, {0, 1}, {79, 1}, {79, 1}, {0, 1}, {0, 1}}},
-    {"ctrl home and ctrl end",
-     true,
-     {key(Qt::Key_Right), key(Qt::Key_End, Qt::ControlModifier),
-      key(Qt::Key_Home, Qt::ControlModifier)},
-     {{1, 0}, {1, 0}, {1, 23}, {1, 23}, {1, 0}, {1, 0}}},
+     {key(Qt::Key_Right), key(Qt::Key_Down, Qt::ControlModifier),
+      key(Qt::Key_Left, Qt::ShiftModifier), key(Qt::Key_Up), key(Qt::Key_PageDown),
+      key(Qt::Key_PageUp), key(Qt::Key_End), key(Qt::Key_End, Qt::ControlModifier),
+      key(Qt::Key_Home), key(Qt::Key_Home, Qt::ControlModifier)},
+     {{1, 0}, {1, 0}, {1, 1},  {1, 1},  {0, 1},   {0, 1},   {0, 0},  {0, 0},  {0, 23}, {0, 23},
+      {0, 0}, {0, 0}, {79, 0}, {79, 0}, {79, 23}, {79, 23}, {0, 23}, {0, 23}, {0, 0},  {0, 0}}},
     {"keys that are not for the grid",
      true,
      {key(Qt::Key_Return), key(Qt::Key_Space), key(Qt::Key_Q), key(Qt::Key_Right, Qt::AltModifier),
       key(Qt::Key_Tab), key(Qt::Key_Backtab, Qt::ShiftModifier)},
      {}},
     {"arrow keys on a button", false, {key(Qt::Key_Right), key(Qt::Key_Down)}, {}},
-    {"wheel over the unfocused grid",
+    {"wheel over the unfocused grid, with ctrl sideways",
      false,
-     {wheel(-120), wheel(-120), wheel(120), wheel(120)},
-     {{0, 1}, {0, 1}, {0, 2}, {0, 2}, {0, 1}, {0, 1}, {0, 0}, {0, 0}}},
-    {"wheel at the border", false, {wheel(120)}, {{0, 0}, {0, 0}}},
-    {"wheel with ctrl moves sideways",
-     false,
-     {wheel(-120, Qt::ControlModifier), wheel(120, Qt::ControlModifier)},
-     {{1, 0}, {1, 0}, {0, 0}, {0, 0}}},
-    {"half wheel steps add up", false, {wheel(-60), wheel(-60)}, {{0, 1}, {0, 1}}},
-    {"keys follow the current cell a click set",
-     false,
-     {click(at(30, 10)), key(Qt::Key_Right)},
-     {{30, 10}, {31, 10}, {31, 10}}},
+     {wheel(-120), wheel(-120, Qt::ControlModifier), wheel(120)},
+     {{0, 1}, {0, 1}, {1, 1}, {1, 1}, {1, 0}, {1, 0}}},
 };
 
 // Records the cells the grid names.

@@ -126,6 +126,27 @@ TEST_P(KeyboardTest, KeyClicksAndMovesFocus) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyboardTest, ::testing::ValuesIn(kKeyCases), caseName<KeyCase>);
 
+// The arrows and the accelerators go by the tab order, not by the order the
+// buttons were made in: here reversed, with "&leer" captioned "&Pause" to
+// share the letter of "Sto&pp".
+TEST_F(KeyboardTest, ArrowsAndLettersFollowTheTabOrder) {
+  stopTimer();
+  const std::array<Control*, 6> reversed{window().btnZufall, window().btnLeer, window().btnStopp,
+                                         window().btnStart,  window().btnNext, window().Spielfeld};
+  window().setTabOrder(reversed);
+  window().btnLeer->setCaption("&Pause");
+  window().btnZufall->setFocus();
+  settle();
+  QTest::keyClick(handle(), Qt::Key_Right);
+  EXPECT_EQ(QApplication::focusWidget(), window().btnLeer);
+  QTest::keyClick(handle(), Qt::Key_Left);
+  QTest::keyClick(handle(), Qt::Key_Left);
+  EXPECT_EQ(QApplication::focusWidget(), window().btnNext) << "wrapping";
+  const Clicks* clicks = countClicks();
+  QTest::keyClick(handle(), Qt::Key_P);
+  EXPECT_EQ(*clicks, (Clicks{0, 0, 0, 1, 0}));
+}
+
 TEST_F(KeyboardTest, EnterClicksOnlyWhenReleasedOnTheButtonItWasPressedOn) {
   stopTimer();
   window().btnNext->setFocus();

@@ -1,8 +1,8 @@
-// The generation clock and run control: the step, Start, Stopp, the timer.
-#include <QElapsedTimer>
+// The generation clock and run control: the step, Start, Stopp and the
+// window's timer. What enabling and disabling a timer means in time is the
+// timer's contract, tested on every backend (tests/backend).
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 #include <ostream>
 
 #include "classicbutton.h"
@@ -85,36 +85,6 @@ TEST_F(ClockTest, StartOnARunningTimerDoesNotDelayTheNextTick) {
   window().btnStart->click();
   EXPECT_TRUE(timer->isCounting());
   EXPECT_LE(timer->remainingTime(), before);
-}
-
-TEST_F(ClockTest, StoppThenStartBeginsAFreshPeriod) {
-  IntervalTimer* timer = window().tmrAnimation;
-  window().btnStopp->click();
-  EXPECT_FALSE(timer->isEnabled());
-  EXPECT_FALSE(timer->isCounting());
-  QElapsedTimer sinceStart;
-  sinceStart.start();
-  window().btnStart->click();
-  const int remaining = timer->remainingTime();
-  const qint64 elapsed = sinceStart.elapsed();
-  EXPECT_TRUE(timer->isEnabled());
-  EXPECT_LE(remaining, 40);
-  EXPECT_GE(remaining, 40 - elapsed - 1);
-}
-
-TEST_F(ClockTest, StoppDropsADueTick) {
-  QSignalSpy ticks(window().tmrAnimation, &IntervalTimer::onTimer);
-  QThread::msleep(60);  // the tick is due but not delivered: no event loop ran
-  window().btnStopp->click();
-  settle();
-  EXPECT_EQ(ticks.count(), 0);
-}
-
-TEST_F(ClockTest, ALateStepIsFollowedByOneTickNotABurst) {
-  QSignalSpy ticks(window().tmrAnimation, &IntervalTimer::onTimer);
-  QThread::msleep(150);  // as if a step had taken more than three periods
-  QCoreApplication::processEvents();
-  EXPECT_EQ(ticks.count(), 1);
 }
 
 }  // namespace

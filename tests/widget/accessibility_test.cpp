@@ -331,7 +331,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TickCase{"stopped timer", life::randomFill(7), false, false}));
 
 // A focused cell that the animation flips every tick is announced at most
-// once a second.
+// once a second, and a held-back announcement comes alone: the table's
+// change was told with the tick's repaint.
 TEST_F(AccessibilityTest, AFocusedCellThatKeepsChangingIsAnnouncedOnceASecond) {
   focusGrid();
   // The blinker's middle column flips (11, 4) every tick.
@@ -356,6 +357,7 @@ TEST_F(AccessibilityTest, AFocusedCellThatKeepsChangingIsAnnouncedOnceASecond) {
   EXPECT_GE(ticks, 20);
   EXPECT_GE(announced, 2);
   EXPECT_LE(announced, 3);
+  EXPECT_LE(count(QAccessible::VisibleDataChanged), ticks);
 }
 
 }  // namespace
