@@ -272,7 +272,7 @@ TEST(Win32Grid, RepaintNowSendsOnlyTheChangedCells) {
 TEST(Win32Grid, ClickDragAndArrowKeyNotifyTheirCells) {
   TestForm form;
   form.show();
-  const HWND grid = form.grid->handle();
+  HWND grid = form.grid->handle();
   // The first pixel of cell (3, 2).
   SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 40));
   EXPECT_EQ(GetFocus(), grid) << "a click focuses the grid";
