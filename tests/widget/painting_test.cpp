@@ -111,7 +111,7 @@ TEST_F(PaintingTest, ChangingTheCellCountRepaintsEverythingAfresh) {
   DrawGrid grid;
   shapeLikeTheWindowsGrid(grid);
   grid.setOnDrawCell([&grid](int col, int row, const toolkit::Rect& rect, DrawGrid::DrawState) {
-    grid.canvas()->setBrushColor(QColor((col + row) % 3 == 0 ? kBlack : kWhite));
+    grid.canvas()->setBrushColor(toolkit::Color{(col + row) % 3 == 0 ? kBlack : kWhite});
     grid.canvas()->fillRect(rect);
   });
   Field living;
@@ -206,7 +206,7 @@ TEST_F(PaintingTest, RepaintNowBeforeTheFirstExposeLeavesTheCellsToIt) {
   int calls = 0;
   grid.setOnDrawCell([&](int col, int row, const toolkit::Rect& rect, DrawGrid::DrawState) {
     ++calls;
-    grid.canvas()->setBrushColor(QColor(col == row ? kBlack : kWhite));
+    grid.canvas()->setBrushColor(toolkit::Color{col == row ? kBlack : kWhite});
     grid.canvas()->fillRect(rect);
   });
   grid.show();
@@ -357,11 +357,11 @@ TEST_F(PaintingTest, CellsWhoseDetailMovesAreSentAndNoOthers) {
   };
   std::vector<Dot> dots = {{{3, 2}, {0, 0}}, {{4, 2}, {8, 18}}, {{60, 20}, {4, 9}}};
   grid.setOnDrawCell([&](int col, int row, const toolkit::Rect& rect, DrawGrid::DrawState) {
-    grid.canvas()->setBrushColor(QColor(kWhite));
+    grid.canvas()->setBrushColor(toolkit::Color{kWhite});
     grid.canvas()->fillRect(rect);
     for (const Dot& dot : dots) {
       if (dot.cell != Cell{col, row}) continue;
-      grid.canvas()->setBrushColor(QColor(kBlack));
+      grid.canvas()->setBrushColor(toolkit::Color{kBlack});
       grid.canvas()->fillRect(
           toolkit::Rect::withSize(rect.left + dot.at.x(), rect.top + dot.at.y(), 1, 1));
     }

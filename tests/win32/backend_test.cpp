@@ -240,9 +240,23 @@ LRESULT CALLBACK NotePaints(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-// Only the insides of the cells whose colour changed are invalidated; the
-// repaint is done before repaintNow returns.
-TEST(Win32Grid, RepaintNowSendsOnlyTheChangedCells) {
+// The pixel of the grid's window at client point (x, y).
+COLORREF shownAt(const TestForm& form, int x, int y) {
+  HDC dc = GetDC(form.grid->handle());
+  const COLORREF color = GetPixel(dc, x, y);
+  ReleaseDC(form.grid->handle(), dc);
+  return color;
+}
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kSilver = RGB(192, 192, 192);
+constexpr COLORREF kMark = RGB(255, 0, 0);
+
+// The insides of the cells whose colour changed go to the window before
+// repaintNow returns, without a paint message, and nothing else does: a mark
+// drawn on the window over a cell that did not change stays.
+TEST(Win32Grid, RepaintNowCopiesOnlyTheChangedCellsAtOnce) {
   TestForm form;
   form.show();
   form.grid->repaintNow();
@@ -250,20 +264,51 @@ TEST(Win32Grid, RepaintNowSendsOnlyTheChangedCells) {
 
   std::vector<RECT> paints;
   SetWindowSubclass(form.grid->handle(), &NotePaints, 1, reinterpret_cast<DWORD_PTR>(&paints));
+  // Marks over cell (3, 2), its neighbour (4, 2) and (3, 1) above it.
+  HDC dc = GetDC(form.grid->handle());
+  SetDCBrushColor(dc, kMark);
+  for (const RECT& inside : {RECT{30, 40, 39, 59}, RECT{40, 40, 49, 59}, RECT{30, 20, 39, 39}})
+    FillRect(dc, &inside, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+  ReleaseDC(form.grid->handle(), dc);
 
   form.grid->repaintNow();
-  EXPECT_TRUE(paints.empty()) << "nothing changed, nothing sent";
+  EXPECT_EQ(shownAt(form, 35, 50), kMark) << "nothing changed, nothing copied";
 
   form.living.at(2 * 8 + 3) = true;  // cell (3, 2)
   form.grid->repaintNow();
-  ASSERT_EQ(paints.size(), 1U);
-  const RECT inside{30, 40, 39, 59};
-  EXPECT_TRUE(EqualRect(paints.data(), &inside) != FALSE)
-      << paints[0].left << "," << paints[0].top << "," << paints[0].right << ","
-      << paints[0].bottom;
+  EXPECT_EQ(shownAt(form, 30, 40), kBlack);
+  EXPECT_EQ(shownAt(form, 38, 58), kBlack);
+  EXPECT_EQ(shownAt(form, 40, 40), kMark) << "the neighbour in its row";
+  EXPECT_EQ(shownAt(form, 35, 38), kMark) << "the cell above";
+  EXPECT_TRUE(paints.empty());
   RECT pending{};
   EXPECT_FALSE(GetUpdateRect(form.grid->handle(), &pending, FALSE)) << "left for later";
   RemoveWindowSubclass(form.grid->handle(), &NotePaints, 1);
+}
+
+// A fill that reaches past its cell is cut at the cell's edges, and the
+// cell's lines are drawn over it.
+TEST(Win32Grid, FillsStopAtTheCellsEdges) {
+  TestForm form;
+  form.grid->setOnDrawCell(
+      [&form](int col, int row, const toolkit::Rect& rect, toolkit::DrawState) {
+        form.grid->canvas()->setBrushColor(toolkit::Color{0xFFFFFF});
+        form.grid->canvas()->fillRect(rect);
+        if (col == 3 && row == 2) {
+          form.grid->canvas()->setBrushColor(toolkit::Color{0x000000});
+          form.grid->canvas()->fillRect(rect.inflated(5));
+        }
+      });
+  form.show();
+  form.grid->repaintNow();
+  pumpFor(0);
+  EXPECT_EQ(shownAt(form, 30, 40), kBlack);
+  EXPECT_EQ(shownAt(form, 38, 58), kBlack);
+  EXPECT_EQ(shownAt(form, 39, 50), kSilver) << "its right line";
+  EXPECT_EQ(shownAt(form, 35, 59), kSilver) << "its bottom line";
+  EXPECT_EQ(shownAt(form, 28, 50), kWhite) << "the cell left of it";
+  EXPECT_EQ(shownAt(form, 35, 37), kWhite) << "the cell above";
+  EXPECT_EQ(shownAt(form, 35, 38), kWhite) << "the cell above";
 }
 
 // What the grid makes of its messages: points in client coordinates,

@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -119,19 +120,33 @@ void DrawGrid::repaintNow() {
     repaint();
     return;
   }
-  paintCells(m_buffer.rect());
-  if (m_changedCells.empty()) return;
+  takeBufferPixels();
+  m_painter.paintCells(bufferGeometry(), m_input.currentCell(), toRect(m_buffer.rect()),
+                       windowColor(), m_onDrawCell);
+  if (m_painter.changedCells().empty()) return;
   if (accessibilityListens()) emit cellsRepainted();
 #ifdef VORLA_HAVE_XCB
   // The fills that go to an X server take the insides alone, one each; a
   // repaint takes the whole cells, whose rows join into a few rectangles.
-  if (m_screenPatch.show(this, m_buffer, QPoint(kEdgeWidth, kEdgeWidth),
-                         bandedRegion(m_changedInsides))) {
+  // An inside the painter filled in one colour is one fill of it; any other
+  // is read back from the picture.
+  const toolkit::GridGeometry cells = bufferGeometry();
+  m_solidFills.clear();
+  for (const toolkit::Rect& inside : m_painter.changedInsides()) {
+    const toolkit::Point cell = cells.cellAt(inside.topLeft());
+    if (const std::optional<toolkit::Color> color = m_painter.insideColor(cell.x, cell.y)) {
+      m_solidFills.push_back({toQRect(inside), color->rgb | 0xFF000000U});
+    } else {
+      appendSolidFills(m_buffer, QRegion(toQRect(inside)), m_solidFills);
+    }
+  }
+  if (m_screenPatch.show(this, QPoint(kEdgeWidth, kEdgeWidth),
+                         bandedRegion(m_painter.changedInsides()), m_solidFills)) {
     return;
   }
 #endif
   m_bufferCurrent = true;
-  repaint(bandedRegion(m_changedCells).translated(kEdgeWidth, kEdgeWidth));
+  repaint(bandedRegion(m_painter.changedCells()).translated(kEdgeWidth, kEdgeWidth));
   m_bufferCurrent = false;
 }
 
@@ -148,14 +163,17 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
   if (!clientRect().contains(event->rect())) paintEdge(painter);
   const QRect client(QPoint(0, 0), clientRect().size());
   if (m_buffer.size() != client.size()) resetBuffer(client.size());  // also after a null reset
+  takeBufferPixels();
+  const toolkit::GridGeometry cells = bufferGeometry();
+  const toolkit::Color window = windowColor();
   bool cellsChanged = false;
   for (const QRect& dirty : event->region()) {
     const QRect area = dirty.translated(-kEdgeWidth, -kEdgeWidth) & client;
     if (area.isEmpty()) continue;
     if (!m_bufferCurrent) {
-      paintStrips(area);
-      paintCells(area);
-      cellsChanged |= !m_changedCells.empty();
+      m_painter.paintStrips(cells, toRect(area), window);
+      m_painter.paintCells(cells, m_input.currentCell(), toRect(area), window, m_onDrawCell);
+      cellsChanged |= !m_painter.changedCells().empty();
     }
     painter.drawImage(area.topLeft() + QPoint(kEdgeWidth, kEdgeWidth), m_buffer, area);
   }
@@ -168,66 +186,38 @@ void DrawGrid::paintEdge(QPainter& painter) {
 
 void DrawGrid::resetBuffer(const QSize& size) {
   m_buffer = QImage(size, QImage::Format_RGB32);
-  m_buffer.fill(palette().color(QPalette::Base));
-  m_canvas.forgetCells(colCount() * rowCount());
-  m_canvas.begin(&m_buffer);
-  m_canvas.setClipRect(m_buffer.rect());
-  const toolkit::GridGeometry& cells = m_input.geometry();
-  for (int row = 0; row < cells.rowCount; ++row)
-    for (int col = 0; col < cells.colCount; ++col) paintCellLines(cells.cellRect(col, row));
-  m_canvas.end();
+  takeBufferPixels();
+  m_painter.reset(bufferGeometry(), windowColor());
 }
 
-void DrawGrid::paintCellLines(const toolkit::Rect& cell) {
-  m_canvas.setBrushColor(toolkit::kGridLineColor);
-  m_canvas.fill(toQRect(toolkit::GridGeometry::bottomLine(cell)));
-  m_canvas.fill(toQRect(toolkit::GridGeometry::rightLine(cell)));
+toolkit::GridGeometry DrawGrid::bufferGeometry() const {
+  toolkit::GridGeometry cells = m_input.geometry();
+  cells.clientSize = {m_buffer.width(), m_buffer.height()};
+  return cells;
 }
 
-void DrawGrid::paintStrips(const QRect& dirty) {
-  const toolkit::GridGeometry& cells = m_input.geometry();
-  m_canvas.begin(&m_buffer);
-  m_canvas.setClipRect(dirty);
-  m_canvas.setBrushColor(palette().color(QPalette::Base).rgb());
-  m_canvas.fill(toQRect(cells.rightStrip()));
-  m_canvas.fill(toQRect(cells.bottomStrip()));
-  m_canvas.end();
+toolkit::Color DrawGrid::windowColor() const {
+  return {palette().color(QPalette::Base).rgb() & 0xFFFFFFU};
 }
 
-void DrawGrid::paintCells(const QRect& dirty) {
-  const QRgb window = palette().color(QPalette::Base).rgb();
-  const toolkit::GridGeometry& cells = m_input.geometry();
-  const toolkit::Point current = m_input.currentCell();
+void DrawGrid::takeBufferPixels() {
+  m_bufferBits = m_buffer.bits();
+  m_bufferStride = m_buffer.bytesPerLine();
+}
 
-  m_canvas.begin(&m_buffer);
-  const QRect client(QPoint(0, 0), m_buffer.size());
-  const QRect clip = dirty & client;
-  const toolkit::Rect clipRect = toRect(clip);
-  const toolkit::CellRange range = cells.cellsTouching(toRect(dirty));
-  m_changedCells.clear();
-  m_changedInsides.clear();
-  for (int row = range.firstRow; row <= range.lastRow; ++row) {
-    for (int col = range.firstCol; col <= range.lastCol; ++col) {
-      const toolkit::Rect cell = cells.cellRect(col, row);
-      m_canvas.beginCell(row * cells.colCount + col, cell, clip);
-      m_canvas.setBrushColor(window);
-      const bool isCurrent = col == current.x && row == current.y;
-      if (m_onDrawCell) m_onDrawCell(col, row, cell, DrawState{isCurrent, isCurrent});
-      // The line along the bottom and right edge goes over what the cell
-      // painter drew; where it drew nothing, the line is still there.
-      if (m_canvas.endCell()) {
-        paintCellLines(cell);
-        if (m_canvas.cellChanged()) {
-          toolkit::addBanded(m_changedCells, cell.intersected(clipRect));
-          // The lines are drawn the same over every cell on every paint,
-          // so only the inside can change.
-          toolkit::addBanded(m_changedInsides,
-                             toolkit::GridGeometry::inside(cell).intersected(clipRect));
-        }
-      }
-    }
+void DrawGrid::fill(const toolkit::Rect& rect, toolkit::Color color) {
+  const QRgb pixel = color.rgb | 0xFF000000U;
+  const int width = rect.width();
+  const int height = rect.height();
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): an RGB32 line is QRgb
+  auto* first = reinterpret_cast<QRgb*>(m_bufferBits + rect.top * m_bufferStride) + rect.left;
+  const qsizetype stride = m_bufferStride / static_cast<qsizetype>(sizeof(QRgb));
+  if (width == 1) {
+    // A grid line down a cell: a pixel per line, without a fill's set-up.
+    for (int y = 0; y < height; ++y) first[y * stride] = pixel;
+    return;
   }
-  m_canvas.end();
+  for (int y = 0; y < height; ++y) std::fill_n(first + y * stride, width, pixel);
 }
 
 QRegion DrawGrid::bandedRegion(const std::vector<toolkit::Rect>& rects) {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "control.h"
-#include "gridcanvas.h"
 #include "toolkit/core/grid.h"
+#include "toolkit/core/gridpainter.h"
 #ifdef VORLA_HAVE_XCB
 #include "screenpatch.h"
 #endif
@@ -25,7 +25,11 @@
 // a table of named cells, whose texts the owner supplies, and its current
 // cell has the focus while the grid does; accessibility.h gives the table
 // and tells what the grid signals.
-class DrawGrid : public QWidget, private toolkit::GridInput::Host {
+
+// What the cell painter fills on.
+using GridCanvas = toolkit::GridCanvas;
+
+class DrawGrid : public QWidget, private toolkit::GridInput::Host, private toolkit::GridSurface {
   Q_OBJECT
   Q_PROPERTY(int colCount READ colCount WRITE setColCount)
   Q_PROPERTY(int rowCount READ rowCount WRITE setRowCount)
@@ -37,10 +41,9 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host {
 
   static constexpr int kEdgeWidth = toolkit::kClientEdgeWidth;
 
-  // Paints cell (col, row) into rect (client coordinates) on canvas(); the
-  // brush holds the window colour on entry and fills are limited to rect.
-  using CellPainter =
-      std::function<void(int col, int row, const toolkit::Rect& rect, DrawState state)>;
+  // Paints cell (col, row) into rect (client coordinates) on canvas(), as
+  // toolkit::GridCanvas describes.
+  using CellPainter = toolkit::CellPainter;
 
   // A text for cell (col, row), UTF-8.
   using CellText = std::function<std::string(int col, int row)>;
@@ -73,7 +76,7 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host {
   void setDefaultRowHeight(int height);
 
   // The canvas the cell painter paints on.
-  GridCanvas* canvas() { return &m_canvas; }
+  GridCanvas* canvas() { return &m_painter.canvas(); }
   // Column and row of the current cell.
   QPoint currentCell() const { return {m_input.currentCell().x, m_input.currentCell().y}; }
   // The client area inside the edge, in widget coordinates.
@@ -127,16 +130,17 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host {
   // The cell geometry changed: everything is painted afresh.
   void cellsMoved();
   void paintEdge(QPainter& painter);
-  // Paints what lies right of the last column and below the last row, in
-  // dirty (client coordinates), into m_buffer.
-  void paintStrips(const QRect& dirty);
-  // Paints the cells touching dirty (client coordinates) into m_buffer and
-  // lists the cells whose pixels changed, and their insides.
-  void paintCells(const QRect& dirty);
+  // toolkit::GridSurface: fills into m_buffer.
+  void fill(const toolkit::Rect& rect, toolkit::Color color) override;
+  // The cells as m_buffer holds them, and the window colour.
+  toolkit::GridGeometry bufferGeometry() const;
+  toolkit::Color windowColor() const;
+  // Takes m_buffer's pixels for fill: QImage::bits() checks for sharing on
+  // every call, so it is called once per paint.
+  void takeBufferPixels();
   // Whether repaintNow can paint into m_buffer and send only what changed:
   // the grid is on the screen and m_buffer holds what it shows.
   bool showsBuffer() const;
-  void paintCellLines(const toolkit::Rect& cell);
   QRegion bandedRegion(const std::vector<toolkit::Rect>& rects);
   void resetBuffer(const QSize& size);
   static toolkit::Point clientPos(const QPointF& widgetPos);
@@ -149,19 +153,19 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host {
   CellText m_accessibleCellName;
   CellText m_accessibleCellDescription;
   toolkit::GridInput m_input{*this};
-  // What the last paintCells changed, in client coordinates, as banded
-  // rectangles; kept for their storage, as is m_regionRects.
-  std::vector<toolkit::Rect> m_changedCells;
-  std::vector<toolkit::Rect> m_changedInsides;
-  std::vector<QRect> m_regionRects;
-  GridCanvas m_canvas;
+  // Paints the cells into m_buffer and tells which changed.
+  toolkit::GridPainter m_painter{*this};
+  std::vector<QRect> m_regionRects;  // kept for its storage
   // The client area as last painted: cells are painted into it, then the
   // dirty part is copied to the screen in one go.
   QImage m_buffer;
+  uchar* m_bufferBits = nullptr;
+  qsizetype m_bufferStride = 0;
 #ifdef VORLA_HAVE_XCB
   // Where the window allows, repaintNow shows the changed cells through it
-  // rather than through a repaint.
+  // rather than through a repaint, as these fills (kept for their storage).
   ScreenPatch m_screenPatch;
+  std::vector<SolidFill> m_solidFills;
 #endif
   // Set while repaintNow has the changed cells painted: m_buffer holds the
   // whole field as it is now, so the paint event only copies it.

@@ -43,13 +43,13 @@ bool isRgb888(xcb_connection_t* connection, xcb_visualid_t visual) {
 
 ScreenPatch::~ScreenPatch() { release(); }
 
-bool ScreenPatch::show(QWidget* widget, const QImage& image, const QPoint& origin,
-                       const QRegion& region) {
+bool ScreenPatch::show(QWidget* widget, const QPoint& origin, const QRegion& region,
+                       const std::vector<SolidFill>& fills) {
   QWidget* const window = widget->window();
   const qreal ratio = widget->devicePixelRatioF();
   const int scale = qRound(ratio);
   if (scale < 1 || !qFuzzyCompare(ratio, static_cast<qreal>(scale))) return false;
-  if (image.format() != QImage::Format_RGB32 || !attach(window)) return false;
+  if (!attach(window)) return false;
   QBackingStore* const store = window->backingStore();
   if (store == nullptr) return false;
 
@@ -68,8 +68,7 @@ bool ScreenPatch::show(QWidget* widget, const QImage& image, const QPoint& origi
     store->endPaint();
     return false;
   }
-  m_fills.clear();
-  appendSolidFills(image, region, m_fills);
+  m_fills.assign(fills.begin(), fills.end());
   paintSolidFills(*stored, m_fills, inWindow * scale, scale);
   store->endPaint();
   sendFills(inWindow * scale, scale, stored->size());

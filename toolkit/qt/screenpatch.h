@@ -6,7 +6,6 @@
 
 #include "solidfills.h"
 
-class QImage;
 class QPoint;
 class QRegion;
 class QWidget;
@@ -26,11 +25,13 @@ class ScreenPatch {
   ScreenPatch& operator=(const ScreenPatch&) = delete;
   ~ScreenPatch();
 
-  // Shows region (image coordinates) of image, an RGB32 picture of widget
-  // whose (0, 0) lies at origin in widget coordinates. Returns false, having
-  // shown nothing, where it cannot: off X11, at a fractional scale, or for a
-  // window whose pixels are not 24-bit 0xRRGGBB; the caller then repaints.
-  bool show(QWidget* widget, const QImage& image, const QPoint& origin, const QRegion& region);
+  // Shows region of a picture of widget whose (0, 0) lies at origin in
+  // widget coordinates, as fills (picture coordinates) that do not overlap
+  // and together cover region exactly. Returns false, having shown nothing,
+  // where it cannot: off X11, at a fractional scale, or for a window whose
+  // pixels are not 24-bit 0xRRGGBB; the caller then repaints.
+  bool show(QWidget* widget, const QPoint& origin, const QRegion& region,
+            const std::vector<SolidFill>& fills);
 
  private:
   // Sets up for the native window of widget's window, once per window.

@@ -71,17 +71,19 @@ LRESULT Control::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(m_hwnd, message, wParam, lParam);
 }
 
-const wchar_t* Control::registerClass(const wchar_t* name, HBRUSH background, HICON icon) {
-  return registerWindowClass(name, &Control::windowProc, background, icon);
+const wchar_t* Control::registerClass(const wchar_t* name, HBRUSH background, HICON icon,
+                                      UINT style) {
+  return registerWindowClass(name, &Control::windowProc, background, icon, style);
 }
 
 void setName(Component* component, const char* name) { component->m_name = name; }
 
 const wchar_t* registerWindowClass(const wchar_t* name, WNDPROC windowProc, HBRUSH background,
-                                   HICON icon) {
+                                   HICON icon, UINT style) {
   WNDCLASSEXW windowClass{};
   if (GetClassInfoExW(GetModuleHandleW(nullptr), name, &windowClass) != 0) return name;
   windowClass.cbSize = sizeof windowClass;
+  windowClass.style = style;
   windowClass.lpfnWndProc = windowProc;
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);

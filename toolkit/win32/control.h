@@ -63,8 +63,10 @@ class Control : public Component {
   virtual LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   // A notification code (BN_CLICKED, ...) this control sent its parent.
   virtual void notified(WORD /*code*/) {}
-  // Registers a window class of ours once, with windowProc; returns its name.
-  static const wchar_t* registerClass(const wchar_t* name, HBRUSH background, HICON icon);
+  // Registers a window class of ours once, with windowProc and the class
+  // styles style; returns its name.
+  static const wchar_t* registerClass(const wchar_t* name, HBRUSH background, HICON icon,
+                                      UINT style = 0);
   // For a window of a system class, whose messages never pass windowProc:
   // it has had its WM_NCDESTROY.
   void windowDestroyed() { m_hwnd = nullptr; }
@@ -75,9 +77,10 @@ class Control : public Component {
 };
 
 void setName(Component* component, const char* name);
-// Registers a window class of ours once; returns its name.
+// Registers a window class of ours once, with the class styles style;
+// returns its name.
 const wchar_t* registerWindowClass(const wchar_t* name, WNDPROC windowProc, HBRUSH background,
-                                   HICON icon);
+                                   HICON icon, UINT style = 0);
 // Places control in its parent's client area.
 void setBounds(Control* control, const toolkit::Rect& bounds);
 

@@ -1,11 +1,10 @@
 #include "drawgrid.h"
 
-#include <cstring>
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
-
-COLORREF toCOLORREF(toolkit::Color color) { return RGB(color.red(), color.green(), color.blue()); }
 
 toolkit::Color windowColor() {
   const COLORREF c = GetSysColor(COLOR_WINDOW);
@@ -13,34 +12,12 @@ toolkit::Color windowColor() {
           (static_cast<std::uint32_t>(GetGValue(c)) << 8U) | GetBValue(c)};
 }
 
-void fill(HDC dc, const toolkit::Rect& rect, toolkit::Color color) {
-  SetDCBrushColor(dc, toCOLORREF(color));
-  const RECT r = toRECT(rect);
-  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-}
-
 }  // namespace
 
-void GridCanvas::setBrushColor(toolkit::Color color) { m_brush = color; }
-
-void GridCanvas::fillRect(const toolkit::Rect& rect) {
-  // Only a fill of the whole cell says what the cell looks like.
-  const bool whole = rect == m_cell;
-  // Every GDI call is a call into the system, and under Wine a costly one:
-  // a cell's first fill, whole and in the colour the cell already shows in
-  // the bitmap, would change no pixel, so it is left out.
-  if (whole && !m_drawn && m_known != toolkit::CellFills::kUnknown &&
-      toolkit::CellFills::opaque(m_brush) == m_known) {
-    m_cellFill = m_known;
-    return;
-  }
-  fill(m_dc, rect, m_brush);
-  m_drawn = true;
-  m_cellFill = whole ? toolkit::CellFills::opaque(m_brush) : toolkit::CellFills::kUnknown;
-}
-
 DrawGrid::DrawGrid(Control* parent) : Control(parent) {
-  createWindow(WS_EX_CLIENTEDGE, registerClass(L"VorlaDrawGrid", nullptr, nullptr),
+  // A DC of its own: under Wine a common DC, got for each repaint, costs
+  // about as much as painting the changed cells.
+  createWindow(WS_EX_CLIENTEDGE, registerClass(L"VorlaDrawGrid", nullptr, nullptr, CS_OWNDC),
                WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS);
 }
 
@@ -77,91 +54,71 @@ void DrawGrid::resized() {
   GetClientRect(handle(), &client);
   const toolkit::Size size{client.right, client.bottom};
   m_input.setClientSize(size);
-  const toolkit::GridGeometry& g = m_input.geometry();
-  m_fills.forget(g.colCount * g.rowCount);
   if (m_memory != nullptr) {
     SelectObject(m_memory, m_oldBitmap);
     DeleteObject(m_bitmap);
     DeleteDC(m_memory);
     m_memory = nullptr;
+    m_pixels = nullptr;
   }
   if (size.width <= 0 || size.height <= 0) return;
+  // A top-down 32-bit DIB section, whose pixels are 0x00RRGGBB: the cells
+  // are filled straight into its memory, where a GDI call per fill costs
+  // several times the fill under Wine.
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = size.width;
+  info.bmiHeader.biHeight = -size.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
   HDC screen = GetDC(handle());
   m_memory = CreateCompatibleDC(screen);
-  m_bitmap = CreateCompatibleBitmap(screen, size.width, size.height);
+  m_bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   ReleaseDC(handle(), screen);
+  if (m_bitmap == nullptr) {
+    DeleteDC(m_memory);
+    m_memory = nullptr;
+    return;
+  }
   m_oldBitmap = SelectObject(m_memory, m_bitmap);
-  m_canvas.m_dc = m_memory;
+  m_pixels = static_cast<std::uint32_t*>(bits);
+  m_stride = size.width;
+  m_painter.reset(m_input.geometry(), windowColor());
   InvalidateRect(handle(), nullptr, FALSE);
 }
 
-void DrawGrid::paintCells(const toolkit::CellRange& range, std::vector<toolkit::Rect>* changed) {
-  const toolkit::GridGeometry& g = m_input.geometry();
-  const toolkit::Point current = m_input.currentCell();
-  const toolkit::Color window = windowColor();
-  for (int row = range.firstRow; row <= range.lastRow; ++row) {
-    for (int col = range.firstCol; col <= range.lastCol; ++col) {
-      const toolkit::Rect cell = g.cellRect(col, row);
-      std::uint32_t& known = m_fills[row * g.colCount + col];
-      m_canvas.m_cell = cell;
-      m_canvas.m_known = known;
-      m_canvas.m_cellFill = toolkit::CellFills::kUnknown;
-      m_canvas.m_drawn = false;
-      m_canvas.setBrushColor(window);
-      const bool isCurrent = current == toolkit::Point{col, row};
-      if (m_painter) m_painter(col, row, cell, {isCurrent, isCurrent});
-      // The lines are still in place where no fill reached the bitmap.
-      if (m_canvas.m_drawn || known == toolkit::CellFills::kUnknown) {
-        fill(m_memory, toolkit::GridGeometry::bottomLine(cell), toolkit::kGridLineColor);
-        fill(m_memory, toolkit::GridGeometry::rightLine(cell), toolkit::kGridLineColor);
-      }
-      const std::uint32_t now = m_canvas.m_cellFill;
-      if (changed != nullptr && (now == toolkit::CellFills::kUnknown || now != known))
-        toolkit::addBanded(*changed, toolkit::GridGeometry::inside(cell));
-      known = now;
-    }
-  }
-}
-
-void DrawGrid::paintStrips(const toolkit::Rect& dirty) {
-  const toolkit::GridGeometry& g = m_input.geometry();
-  for (const toolkit::Rect& strip : {g.rightStrip(), g.bottomStrip()}) {
-    const toolkit::Rect part = strip.intersected(dirty);
-    if (!part.isEmpty()) fill(m_memory, part, windowColor());
-  }
+void DrawGrid::fill(const toolkit::Rect& rect, toolkit::Color color) {
+  std::uint32_t* const first = m_pixels + rect.top * m_stride + rect.left;
+  for (int y = 0; y < rect.height(); ++y)
+    std::fill_n(first + y * m_stride, rect.width(), color.rgb);
 }
 
 void DrawGrid::repaintNow() {
   if (handle() == nullptr || m_memory == nullptr) return;
   const toolkit::GridGeometry& g = m_input.geometry();
-  std::vector<toolkit::Rect> changed;
-  paintCells({0, 0, g.colCount - 1, g.rowCount - 1}, &changed);
-  if (!changed.empty()) invalidateAll(changed);
-  m_copyOnly = true;
-  UpdateWindow(handle());
-  m_copyOnly = false;
+  GdiFlush();  // before the pixels are written: GDI may still be reading them
+  m_painter.paintCells(g, m_input.currentCell(), g.clientRect(), windowColor(), m_onDrawCell);
+  showChanged(m_painter.changedInsides());
 }
 
-void DrawGrid::invalidateAll(const std::vector<toolkit::Rect>& changed) {
-  // One region for all the changed cells: each InvalidateRect is a call to
-  // the window manager's side (under Wine, a round trip to wineserver), and
-  // a soup changes hundreds of bands per step.
-  std::vector<char> data(sizeof(RGNDATAHEADER) + changed.size() * sizeof(RECT));
-  auto* region = reinterpret_cast<RGNDATA*>(data.data());
-  region->rdh.dwSize = sizeof(RGNDATAHEADER);
-  region->rdh.iType = RDH_RECTANGLES;
-  region->rdh.nCount = static_cast<DWORD>(changed.size());
-  region->rdh.nRgnSize = static_cast<DWORD>(changed.size() * sizeof(RECT));
-  toolkit::Rect bounds = changed.front();
-  for (std::size_t i = 0; i < changed.size(); ++i) {
-    bounds = bounds.united(changed[i]);
-    const RECT r = toRECT(changed[i]);
-    std::memcpy(region->Buffer + i * sizeof(RECT), &r, sizeof(RECT));
+void DrawGrid::showChanged(const std::vector<toolkit::Rect>& changed) {
+  if (changed.empty()) return;
+  // Copied to the window now, one row of cells at a time, rather than
+  // invalidated and painted: under Wine every invalidation, update and paint
+  // is a round trip to wineserver, and a region of a soup's changed cells
+  // costs it milliseconds. What lies between the changed cells of a row is
+  // copied too and shows what it did.
+  HDC dc = GetDC(handle());
+  for (auto first = changed.begin(); first != changed.end();) {
+    toolkit::Rect row = *first;
+    auto next = first + 1;
+    for (; next != changed.end() && next->top == first->top; ++next) row = row.united(*next);
+    BitBlt(dc, row.left, row.top, row.width(), row.height(), m_memory, row.left, row.top, SRCCOPY);
+    first = next;
   }
-  region->rdh.rcBound = toRECT(bounds);
-  HRGN rgn = ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), region);
-  InvalidateRgn(handle(), rgn, FALSE);
-  DeleteObject(rgn);
+  ReleaseDC(handle(), dc);
 }
 
 void DrawGrid::paint() {
@@ -169,11 +126,10 @@ void DrawGrid::paint() {
   HDC dc = BeginPaint(handle(), &ps);
   if (m_memory != nullptr) {
     const toolkit::Rect dirty{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
-    if (!m_copyOnly) {
-      paintStrips(dirty);
-      const toolkit::CellRange range = m_input.geometry().cellsTouching(dirty);
-      paintCells(range, nullptr);
-    }
+    const toolkit::GridGeometry& g = m_input.geometry();
+    GdiFlush();
+    m_painter.paintStrips(g, dirty, windowColor());
+    m_painter.paintCells(g, m_input.currentCell(), dirty, windowColor(), m_onDrawCell);
     BitBlt(dc, dirty.left, dirty.top, dirty.width(), dirty.height(), m_memory, dirty.left,
            dirty.top, SRCCOPY);
   }

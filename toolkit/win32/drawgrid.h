@@ -1,39 +1,29 @@
 #ifndef VORLA_TOOLKIT_WIN32_DRAWGRID_H
 #define VORLA_TOOLKIT_WIN32_DRAWGRID_H
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "control.h"
-#include "toolkit/core/changedcells.h"
+// <windows.h> defines DrawState as DrawStateW, which would rename the
+// toolkit's type of that name here but not where the core is compiled.
+#undef DrawState
 #include "toolkit/core/grid.h"
+#include "toolkit/core/gridpainter.h"
 
-// The grid's canvas while a cell is painted: a brush colour and rectangle
-// fills, into the grid's memory bitmap.
-class GridCanvas {
- public:
-  void setBrushColor(toolkit::Color color);
-  void fillRect(const toolkit::Rect& rect);
-
- private:
-  friend class DrawGrid;
-  HDC m_dc = nullptr;
-  toolkit::Color m_brush{0xFFFFFF};
-  toolkit::Rect m_cell;          // the cell being painted
-  std::uint32_t m_known = 0;     // the whole fill it shows, or CellFills::kUnknown
-  std::uint32_t m_cellFill = 0;  // its one whole fill now, or CellFills::kUnknown
-  bool m_drawn = false;          // whether any fill has reached the bitmap
-};
+// What the cell painter fills on.
+using GridCanvas = toolkit::GridCanvas;
 
 // A grid of equal cells, each painted by the cell painter, with grid lines
 // after each cell and a sunken client edge (WS_EX_CLIENTEDGE). Everything is
-// painted into a memory bitmap of the client area first; the screen gets
-// the parts that changed. Mouse, keys and wheel go through toolkit::GridInput.
-class DrawGrid : public Control, private toolkit::GridInput::Host {
+// painted into a memory bitmap of the client area first (toolkit::GridPainter);
+// the screen gets the parts that changed. Mouse, keys and wheel go through
+// toolkit::GridInput.
+class DrawGrid : public Control, private toolkit::GridInput::Host, private toolkit::GridSurface {
  public:
-  using CellPainter =
-      std::function<void(int col, int row, const toolkit::Rect& rect, toolkit::DrawState state)>;
+  using CellPainter = toolkit::CellPainter;
 
   explicit DrawGrid(Control* parent);
   ~DrawGrid() override;
@@ -46,7 +36,7 @@ class DrawGrid : public Control, private toolkit::GridInput::Host {
   void setRowCount(int count);
   void setDefaultColWidth(int width);
   void setDefaultRowHeight(int height);
-  void setOnDrawCell(CellPainter painter) { m_painter = std::move(painter); }
+  void setOnDrawCell(CellPainter painter) { m_onDrawCell = std::move(painter); }
   void setOnSelectCell(std::function<void(int col, int row, bool& canSelect)> handler) {
     m_onSelectCell = std::move(handler);
   }
@@ -55,11 +45,11 @@ class DrawGrid : public Control, private toolkit::GridInput::Host {
   using CellText = std::function<std::string(int col, int row)>;
   void setAccessibleTexts(const char* /*name*/, const std::function<std::string()>& /*description*/,
                           const CellText& /*cellName*/, const CellText& /*cellDescription*/) {}
-  GridCanvas* canvas() { return &m_canvas; }
+  GridCanvas* canvas() { return &m_painter.canvas(); }
   const toolkit::GridInput& input() const { return m_input; }
 
-  // Paints every cell into the memory bitmap, then invalidates the cells
-  // whose pixels changed and has them painted before returning.
+  // Paints every cell into the memory bitmap, then copies the cells whose
+  // pixels changed to the window before returning.
   void repaintNow();
 
  protected:
@@ -71,26 +61,23 @@ class DrawGrid : public Control, private toolkit::GridInput::Host {
   void invalidateGrid() override;
   void takeFocus() override;
 
+  // toolkit::GridSurface: fills into the memory bitmap's pixels.
+  void fill(const toolkit::Rect& rect, toolkit::Color color) override;
+
   void resized();
-  // Paints the cells of range into the memory bitmap; appends the insides
-  // of those whose pixels changed to changed, when given.
-  void paintCells(const toolkit::CellRange& range, std::vector<toolkit::Rect>* changed);
-  void paintStrips(const toolkit::Rect& dirty);
-  // Invalidates the rectangles as one region.
-  void invalidateAll(const std::vector<toolkit::Rect>& changed);
+  // Copies the changed rectangles (banded) of the memory bitmap to the window.
+  void showChanged(const std::vector<toolkit::Rect>& changed);
   void paint();
 
   toolkit::GridInput m_input{*this};
-  CellPainter m_painter;
+  CellPainter m_onDrawCell;
   std::function<void(int, int, bool&)> m_onSelectCell;
-  GridCanvas m_canvas;
-  toolkit::CellFills m_fills;
+  toolkit::GridPainter m_painter{*this};
   HDC m_memory = nullptr;
   HBITMAP m_bitmap = nullptr;
   HGDIOBJ m_oldBitmap = nullptr;
-  // While repaintNow has the screen updated: the memory bitmap is current,
-  // a paint only copies it.
-  bool m_copyOnly = false;
+  std::uint32_t* m_pixels = nullptr;  // m_bitmap's, line by line from the top
+  int m_stride = 0;                   // pixels per line
 };
 
 #endif  // VORLA_TOOLKIT_WIN32_DRAWGRID_H
