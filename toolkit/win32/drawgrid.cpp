@@ -90,9 +90,9 @@ void DrawGrid::resized() {
 }
 
 void DrawGrid::fill(const toolkit::Rect& rect, toolkit::Color color) {
-  std::uint32_t* const first = m_pixels + rect.top * m_stride + rect.left;
+  std::uint32_t* const first = m_pixels + (rect.top * m_stride) + rect.left;
   for (int y = 0; y < rect.height(); ++y)
-    std::fill_n(first + y * m_stride, rect.width(), color.rgb);
+    std::fill_n(first + (y * m_stride), rect.width(), color.rgb);
 }
 
 void DrawGrid::repaintNow() {

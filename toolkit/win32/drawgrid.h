@@ -1,6 +1,7 @@
 #ifndef VORLA_TOOLKIT_WIN32_DRAWGRID_H
 #define VORLA_TOOLKIT_WIN32_DRAWGRID_H
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -77,7 +78,7 @@ class DrawGrid : public Control, private toolkit::GridInput::Host, private toolk
   HBITMAP m_bitmap = nullptr;
   HGDIOBJ m_oldBitmap = nullptr;
   std::uint32_t* m_pixels = nullptr;  // m_bitmap's, line by line from the top
-  int m_stride = 0;                   // pixels per line
+  std::ptrdiff_t m_stride = 0;        // pixels per line
 };
 
 #endif  // VORLA_TOOLKIT_WIN32_DRAWGRID_H
