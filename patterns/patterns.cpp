@@ -16,6 +16,7 @@ constexpr int kRows = unitvorla::Zeilen;
 // Coordinates and counts beyond this are refused or saturated, so that no
 // arithmetic on them can overflow 64 bits.
 constexpr std::int64_t kNumberLimit = 1'000'000'000;
+constexpr std::int64_t kDeclaredLimit = 1'000'000'000'000'000;
 constexpr std::size_t kQuotedBytes = 40;
 constexpr std::size_t kRleLineLength = 70;
 
@@ -90,12 +91,12 @@ bool IsBinary(unsigned char c) {
 }
 
 // Reads an unsigned decimal number from the front of s, saturated at
-// kNumberLimit + 1. False if s does not start with a digit.
-bool TakeNumber(std::string_view& s, std::int64_t& value) {
+// ceiling. False if s does not start with a digit.
+bool TakeNumber(std::string_view& s, std::int64_t& value, std::int64_t ceiling = kNumberLimit + 1) {
   if (s.empty() || !IsDigit(s.front())) return false;
   value = 0;
   while (!s.empty() && IsDigit(s.front())) {
-    value = std::min(value * 10 + (s.front() - '0'), kNumberLimit + 1);
+    value = std::min(value * 10 + (s.front() - '0'), ceiling);
     s.remove_prefix(1);
   }
   return true;
@@ -294,7 +295,9 @@ bool ReadRleHeader(std::string_view header, std::int64_t& width, std::int64_t& h
     }
     if (key.size() != 1 || (Lower(key[0]) != 'x' && Lower(key[0]) != 'y')) return false;
     std::int64_t value = 0;
-    if (!TakeNumber(rest, value)) return false;
+    // A declared size is reported as written, up to a bound far beyond
+    // any real one.
+    if (!TakeNumber(rest, value, kDeclaredLimit)) return false;
     (Lower(key[0]) == 'x' ? has_x : has_y) = true;
     (Lower(key[0]) == 'x' ? width : height) = value;
     rest = Trim(rest);
@@ -308,10 +311,11 @@ bool ReadRleHeader(std::string_view header, std::int64_t& width, std::int64_t& h
 ReadResult ReadRle(Lines& lines) {
   std::string_view line;
   std::string_view header;
-  while (lines.Next(line)) {
+  while (header.empty() && lines.Next(line)) {
     header = Trim(line);
-    if (!header.empty() && header.front() != '#') break;
+    if (!header.empty() && header.front() == '#') header = {};
   }
+  if (header.empty()) return Refuse(Reason::kEmpty, lines.number());
   std::int64_t width = 0;
   std::int64_t height = 0;
   std::string_view rule;
@@ -413,7 +417,8 @@ ReadResult Read(std::string_view text) {
     return ReadLife105(lines);
   }
   if (first.front() == '#' || Lower(first.front()) == 'x') return ReadRle(lines);
-  if (first.front() == '!' || first.find_first_not_of(".O*") == std::string_view::npos) {
+  if (first.front() == '!' || first.front() == '.' || first.front() == 'O' ||
+      first.front() == '*') {
     return ReadPlaintext(lines);
   }
   return Refuse(Reason::kNotAPattern, scan.number(), first);
