@@ -16,7 +16,7 @@ using unitvorla::Raum;
 // turn up.
 Raum AnyField() {
   const int density = *rc::gen::inRange(0, 101);
-  Raum field;
+  Raum field{};
   for (auto& column : field.Zellen) {
     for (bool& cell : column) cell = *rc::gen::inRange(0, 100) < density;
   }

@@ -79,7 +79,7 @@ TEST_P(Place, TheBoxReplacesItsCentredRectangle) {
     for (int row = 0; row < c.height; ++row) {
       for (int column = 0; column < c.width; ++column) pattern.cells[row][column] = living;
     }
-    Raum field;
+    Raum field{};
     for (auto& column : field.Zellen) column.fill(!living);
     patterns::Place(pattern, field);
     for (int y = 1; y <= unitvorla::Zeilen; ++y) {
