@@ -137,6 +137,19 @@ std::optional<Color> GridPainter::insideColor(int col, int row) const {
   return Color{shown & 0xFFFFFFU};
 }
 
+void fillPixels(std::uint32_t* pixels, std::ptrdiff_t stride, const Rect& rect,
+                std::uint32_t pixel) {
+  std::uint32_t* const first = pixels + (rect.top * stride) + rect.left;
+  const int width = rect.width();
+  const int height = rect.height();
+  if (width == 1) {
+    // A grid line down a cell: a pixel per line, without a fill's set-up.
+    for (int y = 0; y < height; ++y) first[y * stride] = pixel;
+    return;
+  }
+  for (int y = 0; y < height; ++y) std::fill_n(first + (y * stride), width, pixel);
+}
+
 void addBanded(std::vector<Rect>& rects, const Rect& rect) {
   if (!rects.empty()) {
     Rect& last = rects.back();

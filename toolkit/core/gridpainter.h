@@ -1,6 +1,7 @@
 #ifndef VORLA_TOOLKIT_CORE_GRIDPAINTER_H
 #define VORLA_TOOLKIT_CORE_GRIDPAINTER_H
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -149,6 +150,12 @@ class GridPainter {
   std::vector<Rect> m_changedCells;
   std::vector<Rect> m_changedInsides;
 };
+
+// Sets every pixel of rect to pixel in a picture of 32-bit pixels, line by
+// line from the top, stride pixels apart: the fill of a backend whose
+// picture is such memory.
+void fillPixels(std::uint32_t* pixels, std::ptrdiff_t stride, const Rect& rect,
+                std::uint32_t pixel);
 
 // Appends rect to rects, which are added row by row and each row from the
 // left, all of one row cut to the same height: a rectangle that continues

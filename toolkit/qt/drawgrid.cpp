@@ -121,8 +121,9 @@ void DrawGrid::repaintNow() {
     return;
   }
   takeBufferPixels();
-  m_painter.paintCells(bufferGeometry(), m_input.currentCell(), toRect(m_buffer.rect()),
-                       windowColor(), m_onDrawCell);
+  const toolkit::GridGeometry cells = bufferGeometry();
+  m_painter.paintCells(cells, m_input.currentCell(), toRect(m_buffer.rect()), windowColor(),
+                       m_onDrawCell);
   if (m_painter.changedCells().empty()) return;
   if (accessibilityListens()) emit cellsRepainted();
 #ifdef VORLA_HAVE_XCB
@@ -130,7 +131,6 @@ void DrawGrid::repaintNow() {
   // repaint takes the whole cells, whose rows join into a few rectangles.
   // An inside the painter filled in one colour is one fill of it; any other
   // is read back from the picture.
-  const toolkit::GridGeometry cells = bufferGeometry();
   m_solidFills.clear();
   for (const toolkit::Rect& inside : m_painter.changedInsides()) {
     const toolkit::Point cell = cells.cellAt(inside.topLeft());
@@ -201,23 +201,13 @@ toolkit::Color DrawGrid::windowColor() const {
 }
 
 void DrawGrid::takeBufferPixels() {
-  m_bufferBits = m_buffer.bits();
-  m_bufferStride = m_buffer.bytesPerLine();
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): an RGB32 pixel is a QRgb
+  m_bufferPixels = reinterpret_cast<QRgb*>(m_buffer.bits());
+  m_bufferStride = m_buffer.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
 }
 
 void DrawGrid::fill(const toolkit::Rect& rect, toolkit::Color color) {
-  const QRgb pixel = color.rgb | 0xFF000000U;
-  const int width = rect.width();
-  const int height = rect.height();
-  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): an RGB32 line is QRgb
-  auto* first = reinterpret_cast<QRgb*>(m_bufferBits + rect.top * m_bufferStride) + rect.left;
-  const qsizetype stride = m_bufferStride / static_cast<qsizetype>(sizeof(QRgb));
-  if (width == 1) {
-    // A grid line down a cell: a pixel per line, without a fill's set-up.
-    for (int y = 0; y < height; ++y) first[y * stride] = pixel;
-    return;
-  }
-  for (int y = 0; y < height; ++y) std::fill_n(first + y * stride, width, pixel);
+  toolkit::fillPixels(m_bufferPixels, m_bufferStride, rect, color.rgb | 0xFF000000U);
 }
 
 QRegion DrawGrid::bandedRegion(const std::vector<toolkit::Rect>& rects) {

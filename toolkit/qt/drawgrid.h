@@ -159,8 +159,8 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host, private toolk
   // The client area as last painted: cells are painted into it, then the
   // dirty part is copied to the screen in one go.
   QImage m_buffer;
-  uchar* m_bufferBits = nullptr;
-  qsizetype m_bufferStride = 0;
+  QRgb* m_bufferPixels = nullptr;
+  qsizetype m_bufferStride = 0;  // pixels per line
 #ifdef VORLA_HAVE_XCB
   // Where the window allows, repaintNow shows the changed cells through it
   // rather than through a repaint, as these fills (kept for their storage).

@@ -1,6 +1,5 @@
 #include "drawgrid.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -90,9 +89,7 @@ void DrawGrid::resized() {
 }
 
 void DrawGrid::fill(const toolkit::Rect& rect, toolkit::Color color) {
-  std::uint32_t* const first = m_pixels + (rect.top * m_stride) + rect.left;
-  for (int y = 0; y < rect.height(); ++y)
-    std::fill_n(first + (y * m_stride), rect.width(), color.rgb);
+  toolkit::fillPixels(m_pixels, m_stride, rect, color.rgb);
 }
 
 void DrawGrid::repaintNow() {
@@ -127,9 +124,10 @@ void DrawGrid::paint() {
   if (m_memory != nullptr) {
     const toolkit::Rect dirty{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
     const toolkit::GridGeometry& g = m_input.geometry();
+    const toolkit::Color window = windowColor();
     GdiFlush();
-    m_painter.paintStrips(g, dirty, windowColor());
-    m_painter.paintCells(g, m_input.currentCell(), dirty, windowColor(), m_onDrawCell);
+    m_painter.paintStrips(g, dirty, window);
+    m_painter.paintCells(g, m_input.currentCell(), dirty, window, m_onDrawCell);
     BitBlt(dc, dirty.left, dirty.top, dirty.width(), dirty.height(), m_memory, dirty.left,
            dirty.top, SRCCOPY);
   }
