@@ -6,6 +6,7 @@
 #include <string>
 
 #include "UMain_layout.h"
+#include "patterns.h"
 #include "unitvorla.h"
 
 using namespace unitvorla;
@@ -62,6 +63,10 @@ TfrmMain::TfrmMain() {
   Spielfeld->setAccessibleTexts(kGridTexts.name, std::bind_front(Bound::onDescribe, this),
                                 std::bind_front(Bound::onCellName, this),
                                 std::bind_front(Bound::onCellDescription, this));
+  setOnCopy(std::bind_front(Bound::onCopy, this));
+  setOnPaste(std::bind_front(Bound::onPaste, this));
+  setOnDropText(std::bind_front(Bound::onDropText, this));
+  setOnDropFile(std::bind_front(Bound::onDropFile, this));
   setIcon(kForm.icon);
 
   // The timer counts from here on.
@@ -142,4 +147,32 @@ std::string TfrmMain::SpielfeldCellName(int aCol, int aRow) {
 std::string TfrmMain::SpielfeldCellDescription(int aCol, int aRow) {
   return std::string(umain_layout::kGridTexts.column) + " " + std::to_string(aCol + 1) + ", " +
          umain_layout::kGridTexts.row + " " + std::to_string(aRow + 1);
+}
+
+void TfrmMain::FormCopy() { setClipboardText(patterns::WriteRle(A)); }
+
+void TfrmMain::FormPaste() {
+  const std::string text = clipboardText();
+  if (text.empty()) {
+    showMessage(umain_layout::kPatternTexts.noClipboardText);
+    return;
+  }
+  PlacePattern(patterns::Read(text));
+}
+
+void TfrmMain::FormDropText(const std::string& aText) { PlacePattern(patterns::Read(aText)); }
+
+void TfrmMain::FormDropFile(const std::filesystem::path& aPath) {
+  PlacePattern(patterns::ReadFile(aPath));
+}
+
+void TfrmMain::PlacePattern(const patterns::ReadResult& aResult) {
+  if (!aResult.ok) {
+    // The field, B and the animation stay as they are.
+    showMessage(patterns::Message(aResult.refusal));
+    return;
+  }
+  // As a click does: A changes, B keeps the last computed generation.
+  patterns::Place(aResult.pattern, A);
+  Spielfeld->repaintNow();
 }

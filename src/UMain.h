@@ -1,15 +1,21 @@
 #ifndef VORLA_UMAIN_H
 #define VORLA_UMAIN_H
 
+#include <filesystem>
 #include <string>
 
 #include "classicbutton.h"
+#include "clipboard.h"
 #include "dialogform.h"
 #include "drawgrid.h"
 #include "intervaltimer.h"
 #include "panel.h"
 #include "toolkit/core/geometry.h"
 #include "toolkit/core/grid.h"
+
+namespace patterns {
+struct ReadResult;
+}
 
 // The main window: the field, the five command buttons and the animation
 // timer. Its layout, captions, tab order and the binding of every event to
@@ -49,6 +55,15 @@ class TfrmMain : public DialogForm {
   std::string SpielfeldDescription();
   std::string SpielfeldCellName(int aCol, int aRow);
   std::string SpielfeldCellDescription(int aCol, int aRow);
+  // Patterns in and out: Ctrl+C, Ctrl+V and a drop on the window.
+  void FormCopy();
+  void FormPaste();
+  void FormDropText(const std::string& aText);
+  void FormDropFile(const std::filesystem::path& aPath);
+
+ private:
+  // Places a pattern read, centred, or tells the user why it was refused.
+  void PlacePattern(const patterns::ReadResult& aResult);
 };
 
 // The program's one window, set as soon as its construction begins.

@@ -78,6 +78,13 @@ struct GridTexts {
 };
 inline constexpr GridTexts kGridTexts{"Spielfeld", "lebend", "tot", "Spalte", "Zeile"};
 
+// What the window says when Ctrl+V finds no text on the clipboard; the
+// pattern library words its own refusals.
+struct PatternTexts {
+  const char* noClipboardText = "";
+};
+inline constexpr PatternTexts kPatternTexts{"Die Zwischenablage enth\u00e4lt keinen Text."};
+
 // The cells SpielfeldDrawCell paints; the grid draws its own lines.
 inline constexpr Color kLivingColor{0x000000};
 inline constexpr Color kDeadColor{0xFFFFFF};
@@ -109,6 +116,10 @@ struct Bindings {
   static constexpr auto onCellName = &Form::SpielfeldCellName;
   static constexpr auto onCellDescription = &Form::SpielfeldCellDescription;
   static constexpr Handler onTimer = &Form::Auswerten;
+  static constexpr Handler onCopy = &Form::FormCopy;
+  static constexpr Handler onPaste = &Form::FormPaste;
+  static constexpr auto onDropText = &Form::FormDropText;
+  static constexpr auto onDropFile = &Form::FormDropFile;
 };
 
 }  // namespace umain_layout

@@ -8,11 +8,13 @@
 #include <QtGui/private/qkeymapper_p.h>
 
 #include <string_view>
+#include <utility>
 
 #include "control.h"
 #include "toolkit/core/buttons.h"
 
-Accelerators::Accelerators(QWidget* window) : QObject(window), m_window(window) {
+Accelerators::Accelerators(QWidget* window, EditHandler onEdit)
+    : QObject(window), m_window(window), m_onEdit(std::move(onEdit)) {
   qApp->installEventFilter(this);
 }
 
@@ -28,6 +30,19 @@ QAbstractButton* Accelerators::buttonFor(QKeyEvent* event) const {
       return button;
   }
   return nullptr;
+}
+
+toolkit::EditCommand Accelerators::editCommandFor(QKeyEvent* event) {
+  const toolkit::Modifiers modifiers = toModifiers(event->modifiers());
+  const auto command = toolkit::editCommand(static_cast<char32_t>(event->key()), modifiers);
+  if (command != toolkit::EditCommand::None || event->key() < 0x100) return command;
+  // A key of a non-Latin layout: the Latin letter it carries.
+  for (const int candidate : QKeyMapper::possibleKeys(event)) {
+    const auto c = toolkit::editCommand(
+        static_cast<char32_t>(QKeyCombination::fromCombined(candidate).key()), modifiers);
+    if (c != toolkit::EditCommand::None) return c;
+  }
+  return toolkit::EditCommand::None;
 }
 
 QAbstractButton* Accelerators::buttonForKey(int key, toolkit::Modifiers modifiers) const {
@@ -51,7 +66,18 @@ bool Accelerators::eventFilter(QObject* watched, QEvent* event) {
   if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
   if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != m_window)
     return false;
-  QAbstractButton* button = buttonFor(static_cast<QKeyEvent*>(event));
+  auto* keyEvent = static_cast<QKeyEvent*>(event);
+  if (const toolkit::EditCommand command = editCommandFor(keyEvent);
+      command != toolkit::EditCommand::None) {
+    // Accepting the override keeps a focused control's own Ctrl+C from
+    // taking the key; it comes back as a KeyPress.
+    if (type == QEvent::ShortcutOverride)
+      event->accept();
+    else
+      m_onEdit(command);
+    return true;
+  }
+  QAbstractButton* button = buttonFor(keyEvent);
   if (button == nullptr) return false;
   if (type == QEvent::ShortcutOverride) {
     // Keeps Qt's own Alt+letter shortcut, which clicks 100 ms late and only

@@ -1,8 +1,13 @@
 #include "dialogform.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
 
 #include "iconsizes.h"
 
@@ -14,9 +19,11 @@ DialogForm::DialogForm()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
-      m_accelerators(new Accelerators(this)),
+      m_accelerators(
+          new Accelerators(this, [this](toolkit::EditCommand command) { editCommand(command); })),
       m_closeWatcher(std::make_unique<NativeCloseWatcher>(this)) {
   installAccessibleInterfaces();
+  setAcceptDrops(true);
 }
 
 DialogForm::~DialogForm() = default;
@@ -105,4 +112,79 @@ void DialogForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+void DialogForm::editCommand(toolkit::EditCommand command) {
+  if (m_closed) return;
+  switch (command) {
+    case toolkit::EditCommand::Copy:
+      if (m_onCopy) m_onCopy();
+      return;
+    case toolkit::EditCommand::Paste:
+      if (m_onPaste) m_onPaste();
+      return;
+    case toolkit::EditCommand::None:
+      return;
+  }
+}
+
+namespace {
+
+// What a drag offers, and the one local file where that is what it offers.
+toolkit::DropKind dropKindOf(const QMimeData* data, QString* file = nullptr) {
+  int localFiles = 0;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) continue;
+    ++localFiles;
+    if (file != nullptr) *file = url.toLocalFile();
+  }
+  return toolkit::dropKind(localFiles, data->hasText());
+}
+
+}  // namespace
+
+void DialogForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (!m_closed && dropKindOf(event->mimeData()) != toolkit::DropKind::None)
+    event->acceptProposedAction();
+}
+
+void DialogForm::dragMoveEvent(QDragMoveEvent* event) {
+  if (!m_closed && dropKindOf(event->mimeData()) != toolkit::DropKind::None)
+    event->acceptProposedAction();
+}
+
+void DialogForm::dropEvent(QDropEvent* event) {
+  if (m_closed) return;
+  QString file;
+  switch (dropKindOf(event->mimeData(), &file)) {
+    case toolkit::DropKind::File:
+      event->acceptProposedAction();
+      if (m_onDropFile) m_onDropFile(std::filesystem::path(QFile::encodeName(file).toStdString()));
+      return;
+    case toolkit::DropKind::Text:
+      event->acceptProposedAction();
+      if (m_onDropText) m_onDropText(event->mimeData()->text().toStdString());
+      return;
+    case toolkit::DropKind::None:
+      return;
+  }
+}
+
+void DialogForm::showMessage(std::string text) {
+  if (m_messages.push(std::move(text)))
+    QMetaObject::invokeMethod(this, &DialogForm::showNextMessage, Qt::QueuedConnection);
+}
+
+void DialogForm::showNextMessage() {
+  std::optional<std::string> text = m_messages.next();
+  if (!text || m_closed) return;
+  // open(), not exec(): the box is window-modal and runs no loop of its own.
+  auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), QString::fromStdString(*text),
+                              QMessageBox::Ok, this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  connect(box, &QMessageBox::finished, this, [this] {
+    if (m_messages.closed())
+      QMetaObject::invokeMethod(this, &DialogForm::showNextMessage, Qt::QueuedConnection);
+  });
+  box->open();
 }

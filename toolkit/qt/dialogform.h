@@ -2,11 +2,14 @@
 #define VORLA_TOOLKIT_QT_DIALOGFORM_H
 
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "control.h"
+#include "toolkit/core/commands.h"
 #include "toolkit/core/form.h"
 #include "toolkit/core/geometry.h"
 
@@ -21,7 +24,9 @@ class NativeCloseWatcher;
 // loaded) and its close (onClose); once closed, its components stay silent
 // (their signals blocked), so events still queued at the close never reach
 // the handlers. Alt+F4 closes it also where no window manager does that,
-// and a native window destroyed from outside closes it too.
+// and a native window destroyed from outside closes it too. Ctrl+C and
+// Ctrl+V, wherever the focus is, and text or a file dropped on it go to its
+// handlers; its message boxes open from the event loop, one at a time.
 class DialogForm : public QWidget {
   Q_OBJECT
 
@@ -44,6 +49,18 @@ class DialogForm : public QWidget {
   void setTabOrder(std::span<Control* const> controls);
   void setOnCreate(std::function<void()> handler);
   void setOnClose(std::function<void(CloseAction&)> handler);
+  void setOnCopy(std::function<void()> handler) { m_onCopy = std::move(handler); }
+  void setOnPaste(std::function<void()> handler) { m_onPaste = std::move(handler); }
+  // UTF-8.
+  void setOnDropText(std::function<void(const std::string&)> handler) {
+    m_onDropText = std::move(handler);
+  }
+  void setOnDropFile(std::function<void(const std::filesystem::path&)> handler) {
+    m_onDropFile = std::move(handler);
+  }
+  // Shows text (UTF-8) in a modal message box of the form once the calling
+  // handler has returned, after the boxes asked for before it.
+  void showMessage(std::string text);
   bool isClosed() const { return m_closed; }
   void setVisible(bool visible) override;
 
@@ -57,12 +74,22 @@ class DialogForm : public QWidget {
   void created() { emit onCreate(); }
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void focusFirstControl();
+  void editCommand(toolkit::EditCommand command);
+  void showNextMessage();
 
   Accelerators* m_accelerators;
   std::unique_ptr<NativeCloseWatcher> m_closeWatcher;
+  std::function<void()> m_onCopy;
+  std::function<void()> m_onPaste;
+  std::function<void(const std::string&)> m_onDropText;
+  std::function<void(const std::filesystem::path&)> m_onDropFile;
+  toolkit::MessageQueue m_messages;
   bool m_shown = false;
   bool m_closed = false;
 };

@@ -1,0 +1,88 @@
+// The clipboard keys, what a drop offers, and the order of message boxes.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "toolkit/core/commands.h"
+
+namespace {
+
+using toolkit::DropKind;
+using toolkit::EditCommand;
+using toolkit::Modifiers;
+
+constexpr Modifiers kCtrl{.ctrl = true};
+
+struct KeyCase {
+  char32_t letter;
+  Modifiers modifiers;
+  EditCommand command;
+};
+
+TEST(EditCommandTest, OnlyCtrlWithCOrVInEitherCase) {
+  const KeyCase cases[] = {
+      {U'c', kCtrl, EditCommand::Copy},
+      {U'C', kCtrl, EditCommand::Copy},
+      {U'v', kCtrl, EditCommand::Paste},
+      {U'V', kCtrl, EditCommand::Paste},
+      // The letters alone are mnemonics or nothing; other modifiers with
+      // Ctrl are other commands (or AltGr, which is Ctrl+Alt on Windows).
+      {U'c', {}, EditCommand::None},
+      {U'v', {.shift = true}, EditCommand::None},
+      {U'v', {.alt = true}, EditCommand::None},
+      {U'c', {.shift = true, .ctrl = true}, EditCommand::None},
+      {U'v', {.ctrl = true, .alt = true}, EditCommand::None},
+      {U'c', {.ctrl = true, .meta = true}, EditCommand::None},
+      // The buttons' letters and the rest of the keyboard do nothing with Ctrl.
+      {U'n', kCtrl, EditCommand::None},
+      {U's', kCtrl, EditCommand::None},
+      {U'p', kCtrl, EditCommand::None},
+      {U'l', kCtrl, EditCommand::None},
+      {U'z', kCtrl, EditCommand::None},
+      {U'x', kCtrl, EditCommand::None},
+      {U'\u0441', kCtrl, EditCommand::None},  // Cyrillic es: the backend maps it to C
+      {0x03, kCtrl, EditCommand::None},       // the control character Ctrl+C types
+  };
+  for (const KeyCase& c : cases) {
+    EXPECT_EQ(toolkit::editCommand(c.letter, c.modifiers), c.command)
+        << "letter U+" << std::hex << static_cast<unsigned>(c.letter) << " shift "
+        << c.modifiers.shift << " ctrl " << c.modifiers.ctrl << " alt " << c.modifiers.alt
+        << " meta " << c.modifiers.meta;
+  }
+}
+
+TEST(DropKindTest, OneFileOrElseText) {
+  struct Case {
+    int files;
+    bool text;
+    DropKind kind;
+  };
+  const Case cases[] = {
+      {1, false, DropKind::File}, {1, true, DropKind::File},  {0, true, DropKind::Text},
+      {0, false, DropKind::None}, {2, false, DropKind::None}, {2, true, DropKind::None},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(toolkit::dropKind(c.files, c.text), c.kind) << c.files << " files, text " << c.text;
+}
+
+TEST(MessageQueueTest, OneBoxAtATimeInOrder) {
+  toolkit::MessageQueue queue;
+  // The first message schedules a box; those after it wait for it.
+  EXPECT_TRUE(queue.push("eins"));
+  EXPECT_FALSE(queue.push("zwei"));
+  EXPECT_EQ(queue.next(), std::optional<std::string>("eins"));
+  EXPECT_FALSE(queue.push("drei"));  // a box is open
+  EXPECT_TRUE(queue.closed());       // more wait: schedule the next
+  EXPECT_EQ(queue.next(), std::optional<std::string>("zwei"));
+  EXPECT_TRUE(queue.closed());
+  EXPECT_EQ(queue.next(), std::optional<std::string>("drei"));
+  EXPECT_FALSE(queue.closed());  // none left
+  EXPECT_EQ(queue.next(), std::nullopt);
+  // Idle again: the next message schedules a box of its own.
+  EXPECT_TRUE(queue.push("vier"));
+  EXPECT_EQ(queue.next(), std::optional<std::string>("vier"));
+  EXPECT_FALSE(queue.push("fünf"));
+}
+
+}  // namespace
