@@ -248,4 +248,44 @@ GridReading VorlaSession::read() {
                            nullptr, timeout);
 }
 
+::testing::AssertionResult VorlaSession::setClipboard(const QByteArray& text) {
+  // xclip reads its input, then leaves a process of its own serving it.
+  const x11_test::CommandResult put =
+      m_server.run({QStringLiteral("xclip"), QStringLiteral("-selection"),
+                    QStringLiteral("clipboard"), QStringLiteral("-i")},
+                   text);
+  if (!put.succeeded())
+    return ::testing::AssertionFailure() << "xclip -i failed: " << put.output.toStdString();
+  // It owns the selection only a moment after it starts.
+  if (!pollUntil(QDeadlineTimer(5000), [&] { return clipboard() == text; }))
+    return ::testing::AssertionFailure() << "the CLIPBOARD does not serve the text within 5 s";
+  return ::testing::AssertionSuccess();
+}
+
+std::optional<QByteArray> VorlaSession::clipboard() {
+  const x11_test::CommandResult got =
+      m_server.run({QStringLiteral("xclip"), QStringLiteral("-selection"),
+                    QStringLiteral("clipboard"), QStringLiteral("-o")});
+  if (!got.succeeded()) return std::nullopt;
+  return got.output;
+}
+
+std::vector<XWindow> VorlaSession::messageWindows() {
+  std::vector<XWindow> found = m_desktop.findViewableWindows(QStringLiteral("vorla"));
+  std::erase(found, m_window);
+  return found;
+}
+
+::testing::AssertionResult VorlaSession::waitForMessageWindows(std::size_t count,
+                                                               milliseconds timeout) {
+  std::size_t seen = 0;
+  if (pollUntil(QDeadlineTimer(timeout), [&] {
+        seen = messageWindows().size();
+        return seen == count;
+      }))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << seen << " message windows after " << timeout.count() << " ms, not " << count;
+}
+
 }  // namespace vorla_e2e

@@ -126,6 +126,19 @@ class VorlaSession {
   ::testing::AssertionResult waitForCell(Cell cell, bool living,
                                          milliseconds timeout = milliseconds(10000));
 
+  // The X server's CLIPBOARD selection, through xclip. setClipboard puts
+  // text there (an xclip keeps serving it) and waits until it is served;
+  // clipboard reads it as UTF-8 text, nothing when no one serves text.
+  ::testing::AssertionResult setClipboard(const QByteArray& text);
+  std::optional<QByteArray> clipboard();
+
+  // The viewable top-level windows besides the program's main window that
+  // carry its title, as its message boxes do.
+  std::vector<XWindow> messageWindows();
+  // Polls until exactly `count` message windows are viewable.
+  ::testing::AssertionResult waitForMessageWindows(std::size_t count,
+                                                   milliseconds timeout = milliseconds(10000));
+
   // Input.
   void clickCell(Cell cell, unsigned button = 1) {
     m_desktop.clickAt(m_layout.inCell(cell.col, cell.row), button);

@@ -151,6 +151,13 @@ void Desktop::key(XKeySym keysym, unsigned modifiers) {
 }
 
 std::optional<XWindow> Desktop::findViewableWindow(const QString& title) {
+  const std::vector<XWindow> found = findViewableWindows(title);
+  if (found.empty()) return std::nullopt;
+  return found.front();
+}
+
+std::vector<XWindow> Desktop::findViewableWindows(const QString& title) {
+  std::vector<XWindow> found;
   const QByteArray wanted = title.toUtf8();
   const Atom netWmName = XInternAtom(m_dpy, "_NET_WM_NAME", False);
   auto named = [&](Window w) {
@@ -181,7 +188,7 @@ std::optional<XWindow> Desktop::findViewableWindow(const QString& title) {
     if (w != rootWindow()) {
       XWindowAttributes attr;
       if (!XGetWindowAttributes(m_dpy, w, &attr) || attr.map_state != IsViewable) continue;
-      if (named(w)) return w;
+      if (named(w)) found.push_back(w);
     }
     Window root = 0;
     Window parent = 0;
@@ -191,7 +198,7 @@ std::optional<XWindow> Desktop::findViewableWindow(const QString& title) {
     for (unsigned i = 0; i < count; ++i) pending.push_back(children[i]);
     if (children) XFree(children);
   }
-  return std::nullopt;
+  return found;
 }
 
 std::optional<Desktop::Geometry> Desktop::geometry(XWindow window) {

@@ -70,6 +70,8 @@ class Desktop {
   // The viewable window titled `title`, at any depth (under a window
   // manager the program's window is a child of its frame).
   std::optional<XWindow> findViewableWindow(const QString& title);
+  // Every viewable window titled `title`, at any depth.
+  std::vector<XWindow> findViewableWindows(const QString& title);
 
   struct Geometry {
     int x = 0, y = 0;  // of the window's top-left on the root window
