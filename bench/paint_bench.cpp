@@ -12,12 +12,16 @@
 //                                   the last one: the worst case
 //   BM_Auswerten/empty, /soup       one whole step handler on the empty field
 //                                   and on a random soup
+//   BM_FormPaste                    Ctrl+V's handler with a whole random field
+//                                   as RLE on the clipboard, another each
+//                                   time: read, parsed, placed and painted
 //
 // pixels_sent_per_step (or per repaint) is the area of the grid's paint
 // events: what goes to the screen.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
@@ -28,6 +32,7 @@
 
 #include "UMain.h"
 #include "intervaltimer.h"
+#include "patterns.h"
 #include "unitvorla.h"
 #include "window_layout.h"
 
@@ -199,5 +204,29 @@ BENCHMARK_DEFINE_F(ShownWindow, AuswertenSoup)(benchmark::State& state) {
   report(state, "pixels_sent_per_step");
 }
 BENCHMARK_REGISTER_F(ShownWindow, AuswertenSoup)->Name("BM_Auswerten/soup");
+
+BENCHMARK_DEFINE_F(ShownWindow, FormPaste)(benchmark::State& state) {
+  // Two fields, one the other's inverse, so that every paste changes every cell.
+  unitvorla::Raum field{};
+  randomField(field);
+  unitvorla::Raum inverse{};
+  for (int x = 1; x <= unitvorla::Spalten; ++x)
+    for (int y = 1; y <= unitvorla::Zeilen; ++y) inverse(x, y) = !field(x, y);
+  const QString texts[] = {QString::fromStdString(patterns::WriteRle(field)),
+                           QString::fromStdString(patterns::WriteRle(inverse))};
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  count();
+  int i = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    clipboard->setText(texts[i ^= 1]);
+    state.ResumeTiming();
+    window().FormPaste();
+  }
+  if (unitvorla::A.Zellen != (i == 1 ? inverse : field).Zellen)
+    state.SkipWithError("the field is not the pasted one");
+  report(state, "pixels_sent_per_paste");
+}
+BENCHMARK_REGISTER_F(ShownWindow, FormPaste)->Name("BM_FormPaste");
 
 }  // namespace
