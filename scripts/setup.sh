@@ -23,6 +23,8 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev librapidcheck-dev
   clang clang-tidy clang-format
   xvfb xdotool x11-utils x11-apps imagemagick libx11-dev libxtst-dev
+  # The end-to-end tests' CLIPBOARD: text put there and read back.
+  xclip
   xauth procps
   x11-xserver-utils x11-xkb-utils openbox weston xwayland
   desktop-file-utils appstream appstream-compose llvm
