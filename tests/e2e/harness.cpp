@@ -251,7 +251,7 @@ GridReading VorlaSession::read() {
 ::testing::AssertionResult VorlaSession::setClipboard(const QByteArray& text) {
   // xclip reads its input, then leaves a process of its own serving it.
   const x11_test::CommandResult put =
-      m_server.run({QStringLiteral("xclip"), QStringLiteral("-selection"),
+      m_server.run({QStringLiteral(VORLA_XCLIP), QStringLiteral("-selection"),
                     QStringLiteral("clipboard"), QStringLiteral("-i")},
                    text);
   if (!put.succeeded())
@@ -264,7 +264,7 @@ GridReading VorlaSession::read() {
 
 std::optional<QByteArray> VorlaSession::clipboard() {
   const x11_test::CommandResult got =
-      m_server.run({QStringLiteral("xclip"), QStringLiteral("-selection"),
+      m_server.run({QStringLiteral(VORLA_XCLIP), QStringLiteral("-selection"),
                     QStringLiteral("clipboard"), QStringLiteral("-o")});
   if (!got.succeeded()) return std::nullopt;
   return got.output;
