@@ -125,15 +125,18 @@ class OrcaTest : public AccessibleProgramTest {
   }
 
   // Waits until Orca has said `text` after utterance number `from`;
-  // returns the number of the utterance after it, or -1.
-  int waitToHear(const std::string& text, int from, milliseconds timeout = milliseconds(20000)) {
+  // returns the number of the utterance after it, or -1. With `within`,
+  // an utterance that contains the text counts too.
+  int waitToHear(const std::string& text, int from, milliseconds timeout = milliseconds(20000),
+                 bool within = false) {
     int found = -1;
     x11_test::pollUntil(
         QDeadlineTimer(timeout.count()),
         [&] {
           const std::vector<std::string>& lines = spoken();
           for (int i = from; i < static_cast<int>(lines.size()); ++i) {
-            if (lines[static_cast<std::size_t>(i)] == text) {
+            const std::string& line = lines[static_cast<std::size_t>(i)];
+            if (line == text || (within && line.find(text) != std::string::npos)) {
               found = i + 1;
               return true;
             }
@@ -187,6 +190,23 @@ TEST_F(OrcaTest, SaysEachButtonAndEachCellItLandsOn) {
 
   std::cout << "Orca started and spoke the window in " << started << " ms; the keys took "
             << finished - started << " ms. Orca said:\n";
+  for (const std::string& line : spoken()) std::cout << "  '" << line << "'\n";
+}
+
+TEST_F(OrcaTest, SaysWhyAPasteWasRefused) {
+  ASSERT_TRUE(startOrca());
+  int next = waitToHear("N\u00e4chster Zeittakt push button.", 0, milliseconds(60000));
+  ASSERT_GE(next, 0) << "Orca did not say the first button";
+  ASSERT_TRUE(session.setClipboard("x = 120, y = 30\n120o!\n"));
+  session.key(XK_v, kControl);
+  // The message box's text, as Orca reads an alert.
+  next =
+      waitToHear("Das Muster ist 120 \u00d7 30 Zellen gro\u00df; das Spielfeld hat 80 \u00d7 24.",
+                 next, milliseconds(20000), true);
+  EXPECT_GE(next, 0) << "Orca did not read the refusal";
+  session.key(XK_Return);
+  EXPECT_TRUE(session.waitForMessageWindows(0));
+  std::cout << "Orca said:\n";
   for (const std::string& line : spoken()) std::cout << "  '" << line << "'\n";
 }
 
