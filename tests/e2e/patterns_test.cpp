@@ -2,7 +2,11 @@
 // pattern centred, Ctrl+C gives the field as RLE, refusals show a message
 // box and leave the field and the animation as they were.
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QList>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <ostream>
 #include <string>
@@ -10,6 +14,7 @@
 
 #include "case_name.h"
 #include "e2e_fixture.h"
+#include "xdnd_source.h"
 
 namespace vorla_e2e {
 namespace {
@@ -253,6 +258,74 @@ TEST_P(RefusalTest, AMessageBoxTellsAndTheFieldStaysToThePixel) {
 
 INSTANTIATE_TEST_SUITE_P(Refusals, RefusalTest, ::testing::ValuesIn(kRefusals),
                          caseName<RefusalCase>);
+
+// Drops through XDND, as a file manager drops a file and a browser text.
+class DropTest : public VorlaE2e {
+ protected:
+  x11_test::DropOutcome dropAt(QPoint at, const x11_test::DragData& data) {
+    return x11_test::dragAndDrop(session.server().display(), session.window(), at, data);
+  }
+  static x11_test::DragData files(const QStringList& paths) {
+    QByteArray uris;
+    QByteArray plain;
+    for (const QString& path : paths) {
+      uris += QUrl::fromLocalFile(path).toEncoded() + "\r\n";
+      plain += path.toUtf8() + "\n";
+    }
+    return {{"text/uri-list", uris}, {"text/plain;charset=utf-8", plain}, {"UTF8_STRING", plain}};
+  }
+  static x11_test::DragData text(const QByteArray& utf8) {
+    return {{"text/plain;charset=utf-8", utf8}, {"UTF8_STRING", utf8}, {"text/plain", utf8}};
+  }
+};
+
+TEST_F(DropTest, AFileOnTheGridAndTextOnAButtonArePlacedAsAPasteIs) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString glider = dir.filePath(QStringLiteral("glider.rle"));
+  {
+    QFile f(glider);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#N Glider\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n");
+  }
+  session.key(XK_p);
+  ASSERT_TRUE(session.waitForSteadyField(Field{}));
+
+  const x11_test::DropOutcome file = dropAt(session.layout().inCell(5, 5), files({glider}));
+  ASSERT_TRUE(file.succeeded) << file.problem.toStdString();
+  ASSERT_TRUE(session.waitForSteadyField(centred({".O.", "..O", "OOO"})));
+
+  session.key(XK_l);
+  ASSERT_TRUE(session.waitForSteadyField(Field{}));
+  const x11_test::DropOutcome dropped =
+      dropAt(session.layout().buttonCentre(Button::Zufall), text("#Life 1.06\n0 0\n1 0\n2 0\n"));
+  ASSERT_TRUE(dropped.succeeded) << dropped.problem.toStdString();
+  EXPECT_TRUE(session.waitForSteadyField(centred({"OOO"})));
+}
+
+TEST_F(DropTest, TwoFilesAreNotTakenAndARefusedTextTellsWhy) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QStringList paths;
+  for (const char* name : {"a.cells", "b.cells"}) {
+    QFile f(dir.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("OOO\n");
+    paths << f.fileName();
+  }
+  session.key(XK_p);
+  ASSERT_TRUE(session.waitForSteadyField(Field{}));
+  const QPoint onGrid = session.layout().inCell(40, 12);
+  const x11_test::DropOutcome two = dropAt(onGrid, files(paths));
+  EXPECT_FALSE(two.accepted) << "two files were taken";
+
+  const x11_test::DropOutcome big = dropAt(onGrid, text("x = 120, y = 30\n120o!\n"));
+  ASSERT_TRUE(big.succeeded) << big.problem.toStdString();
+  ASSERT_TRUE(session.waitForMessageWindows(1));
+  session.key(XK_Return);
+  ASSERT_TRUE(session.waitForMessageWindows(0));
+  EXPECT_TRUE(session.waitForSteadyField(Field{}));
+}
 
 }  // namespace
 }  // namespace vorla_e2e
