@@ -217,7 +217,7 @@ BENCHMARK_DEFINE_F(ShownWindow, FormPaste)(benchmark::State& state) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   count();
   int i = 0;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
     state.PauseTiming();
     clipboard->setText(texts[i ^= 1]);
     state.ResumeTiming();

@@ -38,11 +38,12 @@ std::string WithComments() {
 }
 
 std::string Spread() {
-  const std::string field = patterns::WriteRle(RandomField());
+  std::string field = patterns::WriteRle(RandomField());
   const std::size_t header = field.find('\n') + 1;
   std::size_t items = 0;
   for (std::size_t i = header; i < field.size(); ++i)
     items += (field[i] == '\n' || (field[i] >= '0' && field[i] <= '9')) ? 0 : 1;
+  if (items == 0) return field;
   // The same items, each followed by as many blanks as fill 1 MiB, every
   // 64th blank a line break.
   const std::size_t blanks = (kMiB - field.size()) / items;
@@ -66,7 +67,7 @@ void BM_ReadRle(benchmark::State& state, const std::string& text) {
     state.SkipWithError("the text does not read back as the field");
     return;
   }
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
     result = patterns::Read(text);
     benchmark::DoNotOptimize(result);
   }
@@ -79,7 +80,7 @@ BENCHMARK_CAPTURE(BM_ReadRle, field, patterns::WriteRle(RandomField()));
 
 void BM_WriteRle(benchmark::State& state) {
   const unitvorla::Raum field = RandomField();
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop idiom
     std::string text = patterns::WriteRle(field);
     benchmark::DoNotOptimize(text);
   }

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+// XEvent is Xlib's union of event records.
+// NOLINTBEGIN(cppcoreguidelines-pro-type-union-access)
 namespace x11_test {
 namespace {
 
@@ -18,8 +20,10 @@ constexpr long kVersion = 5;
 
 class DragSource {
  public:
-  DragSource(Display* dpy, const DragData& data) : m_dpy(dpy), m_data(data) {
-    m_window = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+  DragSource(Display* dpy, const DragData& data)
+      : m_dpy(dpy),
+        m_data(data),
+        m_window(XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0)) {
     XSelectInput(dpy, m_window, PropertyChangeMask);
   }
   ~DragSource() { XDestroyWindow(m_dpy, m_window); }
@@ -184,3 +188,4 @@ DropOutcome dragAndDrop(const QString& display, unsigned long target, QPoint at,
 }
 
 }  // namespace x11_test
+// NOLINTEND(cppcoreguidelines-pro-type-union-access)

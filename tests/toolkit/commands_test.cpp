@@ -15,9 +15,9 @@ using toolkit::Modifiers;
 constexpr Modifiers kCtrl{.ctrl = true};
 
 struct KeyCase {
-  char32_t letter;
+  char32_t letter = 0;
   Modifiers modifiers;
-  EditCommand command;
+  EditCommand command = EditCommand::None;
 };
 
 TEST(EditCommandTest, OnlyCtrlWithCOrVInEitherCase) {
@@ -54,9 +54,9 @@ TEST(EditCommandTest, OnlyCtrlWithCOrVInEitherCase) {
 
 TEST(DropKindTest, OneFileOrElseText) {
   struct Case {
-    int files;
-    bool text;
-    DropKind kind;
+    int files = 0;
+    bool text = false;
+    DropKind kind = DropKind::None;
   };
   const Case cases[] = {
       {1, false, DropKind::File}, {1, true, DropKind::File},  {0, true, DropKind::Text},

@@ -71,10 +71,11 @@ bool Accelerators::eventFilter(QObject* watched, QEvent* event) {
       command != toolkit::EditCommand::None) {
     // Accepting the override keeps a focused control's own Ctrl+C from
     // taking the key; it comes back as a KeyPress.
-    if (type == QEvent::ShortcutOverride)
+    if (type == QEvent::ShortcutOverride) {
       event->accept();
-    else
+    } else {
       m_onEdit(command);
+    }
     return true;
   }
   QAbstractButton* button = buttonFor(keyEvent);

@@ -24,6 +24,10 @@ DialogForm::DialogForm()
       m_closeWatcher(std::make_unique<NativeCloseWatcher>(this)) {
   installAccessibleInterfaces();
   setAcceptDrops(true);
+  // Fires from the event loop, once the handler that asked has returned.
+  m_nextMessage.setSingleShot(true);
+  m_nextMessage.setInterval(0);
+  connect(&m_nextMessage, &QTimer::timeout, this, &DialogForm::showNextMessage);
 }
 
 DialogForm::~DialogForm() = default;
@@ -171,9 +175,10 @@ void DialogForm::dropEvent(QDropEvent* event) {
 }
 
 void DialogForm::showMessage(std::string text) {
-  if (m_messages.push(std::move(text)))
-    QMetaObject::invokeMethod(this, &DialogForm::showNextMessage, Qt::QueuedConnection);
+  if (m_messages.push(std::move(text))) scheduleNextMessage();
 }
+
+void DialogForm::scheduleNextMessage() { m_nextMessage.start(); }
 
 void DialogForm::showNextMessage() {
   std::optional<std::string> text = m_messages.next();
@@ -183,8 +188,7 @@ void DialogForm::showNextMessage() {
                               QMessageBox::Ok, this);
   box->setAttribute(Qt::WA_DeleteOnClose);
   connect(box, &QMessageBox::finished, this, [this] {
-    if (m_messages.closed())
-      QMetaObject::invokeMethod(this, &DialogForm::showNextMessage, Qt::QueuedConnection);
+    if (m_messages.closed()) scheduleNextMessage();
   });
   box->open();
 }

@@ -1,6 +1,7 @@
 #ifndef VORLA_TOOLKIT_QT_DIALOGFORM_H
 #define VORLA_TOOLKIT_QT_DIALOGFORM_H
 
+#include <QTimer>
 #include <QWidget>
 #include <filesystem>
 #include <functional>
@@ -81,6 +82,7 @@ class DialogForm : public QWidget {
  private:
   void focusFirstControl();
   void editCommand(toolkit::EditCommand command);
+  void scheduleNextMessage();
   void showNextMessage();
 
   Accelerators* m_accelerators;
@@ -90,6 +92,7 @@ class DialogForm : public QWidget {
   std::function<void(const std::string&)> m_onDropText;
   std::function<void(const std::filesystem::path&)> m_onDropFile;
   toolkit::MessageQueue m_messages;
+  QTimer m_nextMessage;
   bool m_shown = false;
   bool m_closed = false;
 };
