@@ -1,0 +1,275 @@
+// The Win32 form's clipboard keys, clipboard, message boxes and drops, in
+// hidden windows under Wine driven by messages: what reaches the handlers,
+// what the focused control still sees, and what is on the clipboard.
+#include <windows.h>
+// After windows.h: the OLE interfaces and DROPFILES, which
+// WIN32_LEAN_AND_MEAN leaves out, and SetWindowSubclass.
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <ole2.h>
+#include <shlobj.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "case_name.h"
+#include "classicbutton.h"
+#include "clipboard.h"
+#include "dialogform.h"
+#include "drawgrid.h"
+#include "intervaltimer.h"
+#include "panel.h"
+
+namespace {
+
+// A form like the program's, smaller: three buttons on a panel, a grid, a
+// timer; every handler counted.
+class CommandForm : public DialogForm {
+ public:
+  CommandForm() : panel(new Panel(this)), grid(new DrawGrid(this)) {
+    setClientSize({400, 200});
+    setFormPosition({50, 60});
+    setBounds(grid, toolkit::Rect::withSize(0, 0, 89, 88));
+    grid->setColCount(8);
+    grid->setRowCount(4);
+    grid->setDefaultColWidth(10);
+    grid->setDefaultRowHeight(20);
+    grid->setOnSelectCell([this](int, int, bool&) { ++selections; });
+    setBounds(panel, toolkit::Rect::withSize(0, 150, 400, 50));
+    constexpr std::array<const char*, 3> kCaptions{"&N\u00e4chster", "Sto&pp", "&leer"};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      buttons.at(i) = new ClassicButton(panel);
+      setBounds(buttons.at(i), toolkit::Rect::withSize(8 + 100 * static_cast<int>(i), 6, 89, 33));
+      buttons.at(i)->setCaption(kCaptions.at(i));
+      buttons.at(i)->setOnClick([this, i] { ++clicks.at(i); });
+    }
+    const std::array<Control*, 4> order{buttons[0], buttons[1], buttons[2], grid};
+    setTabOrder(order);
+    setCaption("vorla Pr\u00fcfung");
+    timer = new IntervalTimer(20, this);
+    setOnCopy([this] { ++copies; });
+    setOnPaste([this] { ++pastes; });
+    setOnDropText([this](const std::string& text) { droppedTexts.push_back(text); });
+    setOnDropFile([this](const std::filesystem::path& file) { droppedFiles.push_back(file); });
+    created();
+  }
+
+  Panel* panel;
+  DrawGrid* grid;
+  std::array<ClassicButton*, 3> buttons{};
+  IntervalTimer* timer = nullptr;
+  std::array<int, 3> clicks{};
+  int selections = 0;
+  int copies = 0;
+  int pastes = 0;
+  std::vector<std::string> droppedTexts;
+  std::vector<std::filesystem::path> droppedFiles;
+};
+
+// Holds the given keys down, as far as GetKeyState can tell, until it goes.
+class HeldKeys {
+ public:
+  explicit HeldKeys(const std::vector<BYTE>& keys) {
+    GetKeyboardState(m_saved.data());
+    std::array<BYTE, 256> state = m_saved;
+    for (const BYTE key : keys) state.at(key) = 0x80;
+    SetKeyboardState(state.data());
+  }
+  ~HeldKeys() { SetKeyboardState(m_saved.data()); }
+  HeldKeys(const HeldKeys&) = delete;
+  HeldKeys& operator=(const HeldKeys&) = delete;
+  HeldKeys(HeldKeys&&) = delete;
+  HeldKeys& operator=(HeldKeys&&) = delete;
+
+ private:
+  std::array<BYTE, 256> m_saved{};
+};
+
+// Notes the WM_KEYDOWN and WM_CHAR messages a control receives, in the
+// vector at data.
+LRESULT CALLBACK NoteKeys(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                          DWORD_PTR data) {
+  if (message == WM_KEYDOWN || message == WM_CHAR)
+    reinterpret_cast<std::vector<UINT>*>(data)->push_back(message);
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+enum class Focus { Button, Grid };
+
+struct KeyCase {
+  const char* name;
+  WPARAM key;                   // the virtual key pressed
+  std::vector<BYTE> modifiers;  // held with it
+  wchar_t typed;                // the character Windows translates it to; 0: none
+  Focus focus;
+  int copies;
+  int pastes;
+  std::array<int, 3> clicks;
+  bool reachesFocus;  // the focused control sees the key
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+class EditKeyTest : public ::testing::TestWithParam<KeyCase> {};
+
+// Ctrl+C and Ctrl+V, from a button or the grid, reach the edit handlers
+// and nothing else: no click, no key for the focused control. Other Ctrl
+// keys, the letters of buttons among them, click nothing.
+TEST_P(EditKeyTest, CtrlCAndCtrlVReachTheirHandlersAlone) {
+  const KeyCase& c = GetParam();
+  CommandForm form;
+  form.show();
+  HWND focus = c.focus == Focus::Grid ? form.grid->handle() : form.buttons[1]->handle();
+  SetFocus(focus);
+  std::vector<UINT> seen;
+  SetWindowSubclass(focus, &NoteKeys, 1, reinterpret_cast<DWORD_PTR>(&seen));
+  {
+    const HeldKeys held(c.modifiers);
+    // Repeat count 1 and the key's scan code, from which the key is translated.
+    const LPARAM scan =
+        static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(c.key), MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(focus, WM_KEYDOWN, c.key, scan | 1);
+    // Wine's null driver translates no key: the character as Windows would.
+    if (c.typed != 0) PostMessageW(focus, WM_CHAR, c.typed, scan | 1);
+    PostMessageW(focus, WM_KEYUP, c.key, scan | 0xC0000001);
+    PostMessageW(form.handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(runMessageLoop(form), 0);
+  }
+  EXPECT_EQ(form.copies, c.copies);
+  EXPECT_EQ(form.pastes, c.pastes);
+  EXPECT_EQ(form.clicks, c.clicks);
+  EXPECT_EQ(form.selections, 0);
+  EXPECT_EQ(!seen.empty(), c.reachesFocus) << seen.size() << " key messages reached the focus";
+}
+
+const BYTE kCtrl = VK_CONTROL;
+const BYTE kShift = VK_SHIFT;
+const BYTE kAlt = VK_MENU;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EditKeyTest,
+    ::testing::Values(KeyCase{"CtrlC on a button", 'C', {kCtrl}, 0, Focus::Button, 1, 0, {}, false},
+                      KeyCase{"CtrlC on the grid", 'C', {kCtrl}, 0, Focus::Grid, 1, 0, {}, false},
+                      KeyCase{"CtrlV on a button", 'V', {kCtrl}, 0, Focus::Button, 0, 1, {}, false},
+                      KeyCase{"CtrlV on the grid", 'V', {kCtrl}, 0, Focus::Grid, 0, 1, {}, false},
+                      KeyCase{
+                          "CtrlShiftC", 'C', {kCtrl, kShift}, 0x03, Focus::Grid, 0, 0, {}, true},
+                      KeyCase{"CtrlAltV", 'V', {kCtrl, kAlt}, 0, Focus::Grid, 0, 0, {}, true},
+                      KeyCase{"V alone", 'V', {}, L'v', Focus::Grid, 0, 0, {}, true},
+                      // Virtual keys whose codes are the lower-case letters.
+                      KeyCase{"CtrlNumpad3", VK_NUMPAD3, {kCtrl}, 0, Focus::Grid, 0, 0, {}, true},
+                      KeyCase{"CtrlF7", VK_F7, {kCtrl}, 0, Focus::Button, 0, 0, {}, true},
+                      // A button's letter clicks it without Ctrl, and nothing with it.
+                      KeyCase{"N alone", 'N', {}, L'n', Focus::Grid, 0, 0, {1, 0, 0}, true},
+                      KeyCase{"CtrlN", 'N', {kCtrl}, 0x0E, Focus::Grid, 0, 0, {}, true},
+                      KeyCase{"CtrlS", 'S', {kCtrl}, 0x13, Focus::Button, 0, 0, {}, true},
+                      KeyCase{"CtrlP", 'P', {kCtrl}, 0x10, Focus::Grid, 0, 0, {}, true},
+                      KeyCase{"CtrlL", 'L', {kCtrl}, 0x0C, Focus::Button, 0, 0, {}, true},
+                      KeyCase{"CtrlZ", 'Z', {kCtrl}, 0x1A, Focus::Grid, 0, 0, {}, true}),
+    caseName<KeyCase>);
+
+// After the close, a Ctrl+V still queued reaches no handler.
+TEST(Win32Commands, NothingReachesTheHandlersAfterTheClose) {
+  CommandForm form;
+  form.show();
+  const HeldKeys held({kCtrl});
+  HWND grid = form.grid->handle();
+  PostMessageW(form.handle(), WM_CLOSE, 0, 0);
+  PostMessageW(grid, WM_KEYDOWN, 'V', 1);
+  EXPECT_EQ(runMessageLoop(form), 0);
+  form.runEditCommand(toolkit::EditCommand::Copy);
+  EXPECT_EQ(form.copies, 0);
+  EXPECT_EQ(form.pastes, 0);
+}
+
+// The clipboard as CF_UNICODETEXT, read past whatever we say of it.
+std::wstring rawClipboard() {
+  std::wstring text;
+  if (OpenClipboard(nullptr) == FALSE) return L"<not open>";
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    text = static_cast<const wchar_t*>(GlobalLock(data));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
+}
+
+void setRawClipboard(const std::wstring& text) {
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  GlobalUnlock(memory);
+  ASSERT_NE(OpenClipboard(nullptr), FALSE);
+  EmptyClipboard();
+  SetClipboardData(CF_UNICODETEXT, memory);
+  CloseClipboard();
+}
+
+struct ClipboardCase {
+  const char* name;
+  std::string text;      // UTF-8, as the program gives and takes it
+  std::wstring onBoard;  // on the clipboard
+};
+
+void PrintTo(const ClipboardCase& c, std::ostream* os) { *os << c.name; }
+
+class ClipboardTest : public ::testing::TestWithParam<ClipboardCase> {};
+
+// UTF-8 with "\n" in the program, UTF-16 with "\r\n" on the clipboard, both
+// ways.
+TEST_P(ClipboardTest, TextGoesOnWithCrLfAndComesBackAsItWas) {
+  const ClipboardCase& c = GetParam();
+  CommandForm form;
+  form.show();
+  setClipboardText(c.text);
+  EXPECT_EQ(rawClipboard(), c.onBoard);
+  EXPECT_EQ(clipboardText(), c.text);
+  setRawClipboard(c.onBoard);
+  EXPECT_EQ(clipboardText(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ClipboardTest,
+    ::testing::Values(ClipboardCase{"one line", "bo$obo!", L"bo$obo!"},
+                      ClipboardCase{"lines", "x = 3, y = 1\n3o!\n", L"x = 3, y = 1\r\n3o!\r\n"},
+                      ClipboardCase{"umlauts", "#C Gr\u00f6\u00dfe f\u00fcr \u00c4rger \u20ac\n!",
+                                    L"#C Gr\u00f6\u00dfe f\u00fcr \u00c4rger \u20ac\r\n!"},
+                      ClipboardCase{"blank lines", "\n\n.O\n", L"\r\n\r\n.O\r\n"}),
+    caseName<ClipboardCase>);
+
+TEST(Win32Clipboard, NoTextIsEmpty) {
+  ASSERT_NE(OpenClipboard(nullptr), FALSE);
+  EmptyClipboard();
+  CloseClipboard();
+  EXPECT_EQ(clipboardText(), "");
+}
+
+// A lone CR stays (the reader decides about it), and the text ends at its
+// NUL, not at the end of its memory.
+TEST(Win32Clipboard, ReadsUpToTheNulAndKeepsALoneCr) {
+  setRawClipboard(std::wstring(L"a\rb\r\n\0garbage", 13));
+  EXPECT_EQ(clipboardText(), "a\rb\n");
+}
+
+// Another thread (as another program would) holds the clipboard open for a
+// moment: the text is read once it lets go.
+TEST(Win32Clipboard, WaitsBrieflyForAClipboardHeldOpen) {
+  setClipboardText("3o!");
+  HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::thread holder([opened] {
+    OpenClipboard(nullptr);
+    SetEvent(opened);
+    Sleep(40);
+    CloseClipboard();
+  });
+  WaitForSingleObject(opened, INFINITE);
+  EXPECT_EQ(clipboardText(), "3o!");
+  holder.join();
+  CloseHandle(opened);
+}
+
+}  // namespace
