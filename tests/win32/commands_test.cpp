@@ -9,6 +9,7 @@
 #include <ole2.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -270,6 +271,136 @@ TEST(Win32Clipboard, WaitsBrieflyForAClipboardHeldOpen) {
   EXPECT_EQ(clipboardText(), "3o!");
   holder.join();
   CloseHandle(opened);
+}
+
+// The message boxes of a form: windows of the thread owned by it.
+std::vector<HWND> boxesOf(HWND form) {
+  struct Search {
+    HWND form;
+    std::vector<HWND> boxes;
+  } search{form, {}};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        if (GetWindow(hwnd, GW_OWNER) == s->form && IsWindowVisible(hwnd) != FALSE)
+          s->boxes.push_back(hwnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.boxes;
+}
+
+std::wstring textOf(HWND hwnd) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// The texts of a window's children, and whether one shows the warning icon.
+struct BoxContents {
+  std::vector<std::wstring> texts;
+  bool warningIcon = false;
+};
+
+BoxContents contentsOf(HWND box) {
+  BoxContents contents;
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM data) -> BOOL {
+        auto* c = reinterpret_cast<BoxContents*>(data);
+        c->texts.push_back(textOf(child));
+        const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+        if (icon != nullptr && icon == LoadIconW(nullptr, IDI_WARNING)) c->warningIcon = true;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&contents));
+  return contents;
+}
+
+// What the timer saw of one box while it was open.
+struct SeenBox {
+  std::wstring caption;
+  BoxContents contents;
+  bool inHandler = false;    // the handler that asked for it had not returned
+  bool formEnabled = false;  // the form took input meanwhile
+  int ticks = 0;             // of the form's timer while it was open
+};
+
+// Two messages asked for in one click handler open one box after the
+// other, once the handler has returned; Enter closes the first, Escape the
+// second; the form's timer ticks while each is open, and the form takes no
+// input meanwhile. The timer's handler looks at the boxes and presses the
+// keys.
+TEST(Win32Message, BoxesOpenOneAtATimeAfterTheHandlerAndCloseWithEnterAndEscape) {
+  CommandForm form;
+  bool inHandler = false;
+  form.buttons[0]->setOnClick([&] {
+    inHandler = true;
+    form.showMessage("Das Muster ist 120 \u00d7 30 Zellen gro\u00df.");
+    form.showMessage("Die Zwischenablage enth\u00e4lt keinen Text.");
+    EXPECT_TRUE(boxesOf(form.handle()).empty()) << "opened inside the handler";
+    inHandler = false;
+  });
+  std::vector<SeenBox> seen;
+  HWND open = nullptr;
+  std::size_t mostOpen = 0;
+  int ticks = 0;
+  int ticksClosed = 0;
+  constexpr int kTicksToKey = 3;
+  constexpr int kTicksStuck = 100;
+  form.timer->setOnTimer([&] {
+    ++ticks;
+    const std::vector<HWND> boxes = boxesOf(form.handle());
+    mostOpen = std::max(mostOpen, boxes.size());
+    if (boxes.empty()) {
+      open = nullptr;
+      // Both closed, and no third comes: done.
+      if (seen.size() == 2 && ++ticksClosed == kTicksToKey)
+        PostMessageW(form.handle(), WM_CLOSE, 0, 0);
+      if (ticks > kTicksStuck) PostMessageW(form.handle(), WM_CLOSE, 0, 0);
+      return;
+    }
+    HWND box = boxes.front();
+    if (box != open) {
+      open = box;
+      seen.push_back(
+          {textOf(box), contentsOf(box), inHandler, IsWindowEnabled(form.handle()) != FALSE, 0});
+    }
+    SeenBox& current = seen.back();
+    ++current.ticks;
+    if (current.ticks == kTicksToKey || current.ticks > kTicksStuck) {
+      const WPARAM key = seen.size() == 1 ? VK_RETURN : VK_ESCAPE;
+      HWND focus = GetFocus();
+      HWND target = focus != nullptr && IsChild(box, focus) != FALSE ? focus : box;
+      if (current.ticks > kTicksStuck) {
+        ADD_FAILURE() << "the box did not close";
+        SendMessageW(box, WM_CLOSE, 0, 0);
+        return;
+      }
+      PostMessageW(target, WM_KEYDOWN, key, 1);
+      PostMessageW(target, WM_KEYUP, key, 0xC0000001);
+    }
+  });
+  form.show();
+  PostMessageW(form.buttons[0]->handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(runMessageLoop(form), 0);
+
+  ASSERT_EQ(seen.size(), 2U);
+  EXPECT_EQ(mostOpen, 1U);
+  const std::array<std::wstring, 2> texts{L"Das Muster ist 120 \u00d7 30 Zellen gro\u00df.",
+                                          L"Die Zwischenablage enth\u00e4lt keinen Text."};
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(seen[i].caption, L"vorla Pr\u00fcfung");
+    EXPECT_NE(std::find(seen[i].contents.texts.begin(), seen[i].contents.texts.end(), texts.at(i)),
+              seen[i].contents.texts.end());
+    EXPECT_TRUE(seen[i].contents.warningIcon);
+    EXPECT_FALSE(seen[i].inHandler);
+    EXPECT_FALSE(seen[i].formEnabled);
+    EXPECT_EQ(seen[i].ticks, kTicksToKey) << "ticks while open, until its key closed it";
+  }
 }
 
 }  // namespace
