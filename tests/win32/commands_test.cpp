@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -402,5 +403,162 @@ TEST(Win32Message, BoxesOpenOneAtATimeAfterTheHandlerAndCloseWithEnterAndEscape)
     EXPECT_EQ(seen[i].ticks, kTicksToKey) << "ticks while open, until its key closed it";
   }
 }
+
+// A drag source that drags over the window under the pointer once, then
+// drops. It lives on the stack: no reference counting.
+class DropAtOnce final : public IDropSource {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (IsEqualIID(iid, __uuidof(IUnknown)) || IsEqualIID(iid, __uuidof(IDropSource))) {
+      *object = static_cast<IDropSource*>(this);
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD /*keyState*/) override {
+    if (escape != FALSE) return DRAGDROP_S_CANCEL;
+    return ++m_calls < 2 ? S_OK : DRAGDROP_S_DROP;
+  }
+  HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD /*effect*/) override {
+    return DRAGDROP_S_USEDEFAULTCURSORS;
+  }
+
+ private:
+  int m_calls = 0;
+};
+
+// Puts data of the given format on the clipboard, beside what is there.
+void addToClipboard(UINT format, const void* data, std::size_t size) {
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+  std::memcpy(GlobalLock(memory), data, size);
+  GlobalUnlock(memory);
+  SetClipboardData(format, memory);
+}
+
+// CF_HDROP of these files: DROPFILES, then the wide names, each ended by a
+// NUL, and one NUL more.
+std::vector<BYTE> hdropOf(const std::vector<std::wstring>& files) {
+  std::wstring names;
+  for (const std::wstring& file : files) names += file + L'\0';
+  names += L'\0';
+  std::vector<BYTE> data(sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
+  DROPFILES header{};
+  header.pFiles = sizeof(DROPFILES);
+  header.fWide = TRUE;
+  std::memcpy(data.data(), &header, sizeof header);
+  std::memcpy(data.data() + sizeof header, names.data(), names.size() * sizeof(wchar_t));
+  return data;
+}
+
+enum class Under { Grid, Button, Form };
+
+struct DropCase {
+  const char* name;
+  std::vector<std::wstring> files;  // offered as CF_HDROP, where any
+  const wchar_t* text;              // offered as CF_UNICODETEXT, where not null
+  Under under;                      // where the pointer lets go
+  bool formEnabled;
+  DWORD effect;  // what the drag source hears
+  std::vector<std::string> texts;
+  std::vector<std::filesystem::path> dropped;
+};
+
+void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
+
+class DropTest : public ::testing::TestWithParam<DropCase> {};
+
+// A real OLE drag of a data object (the OLE clipboard's, over what the test
+// put on the clipboard), let go over the form or one of its children.
+TEST_P(DropTest, OneFileOrTextIsTakenAndTheRestRefused) {
+  const DropCase& c = GetParam();
+  CommandForm form;
+  form.show();
+  EnableWindow(form.handle(), c.formEnabled ? TRUE : FALSE);
+
+  ASSERT_NE(OpenClipboard(nullptr), FALSE);
+  EmptyClipboard();
+  if (!c.files.empty()) {
+    const std::vector<BYTE> hdrop = hdropOf(c.files);
+    addToClipboard(CF_HDROP, hdrop.data(), hdrop.size());
+  }
+  if (c.text != nullptr)
+    addToClipboard(CF_UNICODETEXT, c.text, (std::wcslen(c.text) + 1) * sizeof(wchar_t));
+  const int other = 7;
+  addToClipboard(RegisterClipboardFormatW(L"vorla test data"), &other, sizeof other);
+  CloseClipboard();
+  IDataObject* data = nullptr;
+  ASSERT_EQ(OleGetClipboard(&data), S_OK);
+
+  HWND under = c.under == Under::Grid     ? form.grid->handle()
+               : c.under == Under::Button ? form.buttons[2]->handle()
+                                          : form.handle();
+  POINT point{20, 10};  // inside the grid and the button, beside both on the form
+  if (c.under == Under::Form) point = {300, 100};
+  ClientToScreen(under, &point);
+  // Over a disabled form Windows finds the form, not the child.
+  ASSERT_EQ(WindowFromPoint(point), c.formEnabled ? under : form.handle());
+  SetCursorPos(point.x, point.y);
+
+  DropAtOnce source;
+  DWORD effect = DROPEFFECT_NONE;
+  EXPECT_EQ(DoDragDrop(data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect), DRAGDROP_S_DROP);
+  data->Release();
+  EXPECT_EQ(effect, c.effect);
+  EXPECT_EQ(form.droppedTexts, c.texts);
+  EXPECT_EQ(form.droppedFiles, c.dropped);
+}
+
+const std::wstring kGun = L"C:\\Muster\\Gleiterkanone \u00fcber alles.rle";
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, DropTest,
+    ::testing::Values(
+        DropCase{"one file on the grid",
+                 {kGun},
+                 nullptr,
+                 Under::Grid,
+                 true,
+                 DROPEFFECT_COPY,
+                 {},
+                 {std::filesystem::path(kGun)}},
+        DropCase{"one file with its name as text on a button",
+                 {kGun},
+                 L"C:\\Muster\\x.rle",
+                 Under::Button,
+                 true,
+                 DROPEFFECT_COPY,
+                 {},
+                 {std::filesystem::path(kGun)}},
+        DropCase{"text on the form",
+                 {},
+                 L"#C Gr\u00f6\u00dfe\r\nx = 3, y = 1\r\n3o!",
+                 Under::Form,
+                 true,
+                 DROPEFFECT_COPY,
+                 {"#C Gr\u00f6\u00dfe\nx = 3, y = 1\n3o!"},
+                 {}},
+        DropCase{"text on a button",
+                 {},
+                 L"bo$2bo$3o!",
+                 Under::Button,
+                 true,
+                 DROPEFFECT_COPY,
+                 {"bo$2bo$3o!"},
+                 {}},
+        DropCase{"two files",
+                 {L"C:\\a.rle", L"C:\\b.rle"},
+                 L"C:\\a.rle",
+                 Under::Grid,
+                 true,
+                 DROPEFFECT_NONE,
+                 {},
+                 {}},
+        DropCase{"neither file nor text", {}, nullptr, Under::Form, true, DROPEFFECT_NONE, {}, {}},
+        DropCase{
+            "text while a box is open", {}, L"3o!", Under::Grid, false, DROPEFFECT_NONE, {}, {}}),
+    caseName<DropCase>);
 
 }  // namespace
