@@ -263,10 +263,15 @@ TEST(Win32Clipboard, WaitsBrieflyForAClipboardHeldOpen) {
   setClipboardText("3o!");
   HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   std::thread holder([opened] {
-    OpenClipboard(nullptr);
+    // With a window of its own: Wine lets a second opener with the same
+    // window, null too, in at once.
+    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    OpenClipboard(window);
     SetEvent(opened);
     Sleep(40);
     CloseClipboard();
+    DestroyWindow(window);
   });
   WaitForSingleObject(opened, INFINITE);
   EXPECT_EQ(clipboardText(), "3o!");
