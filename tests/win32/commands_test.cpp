@@ -400,8 +400,7 @@ TEST(Win32Message, BoxesOpenOneAtATimeAfterTheHandlerAndCloseWithEnterAndEscape)
   for (std::size_t i = 0; i < seen.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(seen[i].caption, L"vorla Pr\u00fcfung");
-    EXPECT_NE(std::find(seen[i].contents.texts.begin(), seen[i].contents.texts.end(), texts.at(i)),
-              seen[i].contents.texts.end());
+    EXPECT_EQ(std::ranges::count(seen[i].contents.texts, texts.at(i)), 1) << "its text";
     EXPECT_TRUE(seen[i].contents.warningIcon);
     EXPECT_FALSE(seen[i].inHandler);
     EXPECT_FALSE(seen[i].formEnabled);
