@@ -409,7 +409,8 @@ TEST(Win32Message, BoxesOpenOneAtATimeAfterTheHandlerAndCloseWithEnterAndEscape)
 }
 
 // A drag source that drags over the window under the pointer once, then
-// drops. It lives on the stack: no reference counting.
+// drops, and notes the effects the target answered (what the pointer
+// shows). It lives on the stack: no reference counting.
 class DropAtOnce final : public IDropSource {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
@@ -426,9 +427,12 @@ class DropAtOnce final : public IDropSource {
     if (escape != FALSE) return DRAGDROP_S_CANCEL;
     return ++m_calls < 2 ? S_OK : DRAGDROP_S_DROP;
   }
-  HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD /*effect*/) override {
+  HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override {
+    feedback.push_back(effect);
     return DRAGDROP_S_USEDEFAULTCURSORS;
   }
+
+  std::vector<DWORD> feedback;
 
  private:
   int m_calls = 0;
@@ -465,7 +469,7 @@ struct DropCase {
   const wchar_t* text;              // offered as CF_UNICODETEXT, where not null
   Under under;                      // where the pointer lets go
   bool formEnabled;
-  DWORD effect;  // what the drag source hears
+  DWORD effect;  // what the drag source hears, while dragging and at the drop
   std::vector<std::string> texts;
   std::vector<std::filesystem::path> dropped;
 };
@@ -511,6 +515,9 @@ TEST_P(DropTest, OneFileOrTextIsTakenAndTheRestRefused) {
   EXPECT_EQ(DoDragDrop(data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect), DRAGDROP_S_DROP);
   data->Release();
   EXPECT_EQ(effect, c.effect);
+  ASSERT_FALSE(source.feedback.empty());
+  EXPECT_EQ(source.feedback, std::vector<DWORD>(source.feedback.size(), c.effect))
+      << "the pointer while dragging";
   EXPECT_EQ(form.droppedTexts, c.texts);
   EXPECT_EQ(form.droppedFiles, c.dropped);
 }
