@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <cwchar>
 #include <filesystem>
@@ -285,7 +286,7 @@ std::vector<HWND> boxesOf(HWND form) {
     std::vector<HWND> boxes;
   } search{form, {}};
   EnumThreadWindows(
-      GetCurrentThreadId(),
+      GetWindowThreadProcessId(form, nullptr),
       [](HWND hwnd, LPARAM data) -> BOOL {
         auto* s = reinterpret_cast<Search*>(data);
         if (GetWindow(hwnd, GW_OWNER) == s->form && IsWindowVisible(hwnd) != FALSE)
@@ -390,7 +391,21 @@ TEST(Win32Message, BoxesOpenOneAtATimeAfterTheHandlerAndCloseWithEnterAndEscape)
   });
   form.show();
   PostMessageW(form.buttons[0]->handle(), BM_CLICK, 0, 0);
+  // Where the timer stopped while a box is open, nothing would close it:
+  // after 10 s, close what is open, from another thread.
+  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<bool> timedOut = false;
+  std::thread watchdog([&form, done, &timedOut] {
+    if (WaitForSingleObject(done, 10000) != WAIT_TIMEOUT) return;
+    timedOut = true;
+    for (HWND box : boxesOf(form.handle())) PostMessageW(box, WM_CLOSE, 0, 0);
+    PostMessageW(form.handle(), WM_CLOSE, 0, 0);
+  });
   EXPECT_EQ(runMessageLoop(form), 0);
+  SetEvent(done);
+  watchdog.join();
+  CloseHandle(done);
+  EXPECT_FALSE(timedOut) << "the timer did not tick while a box was open";
 
   ASSERT_EQ(seen.size(), 2U);
   EXPECT_EQ(mostOpen, 1U);
