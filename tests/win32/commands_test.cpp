@@ -18,6 +18,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "case_name.h"
@@ -452,13 +453,73 @@ class DropAtOnce final : public IDropSource {
   int m_calls = 0;
 };
 
-// Puts data of the given format on the clipboard, beside what is there.
-void addToClipboard(UINT format, const void* data, std::size_t size) {
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
-  std::memcpy(GlobalLock(memory), data, size);
-  GlobalUnlock(memory);
-  SetClipboardData(format, memory);
-}
+// A data object of HGLOBAL formats, as a drag source offers them. It lives
+// on the stack: no reference counting.
+class OfferedData final : public IDataObject {
+ public:
+  void add(CLIPFORMAT format, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const BYTE*>(data);
+    m_formats.emplace_back(format, std::vector<BYTE>(bytes, bytes + size));
+  }
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (IsEqualIID(iid, __uuidof(IUnknown)) || IsEqualIID(iid, __uuidof(IDataObject))) {
+      *object = static_cast<IDataObject*>(this);
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+  HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
+    const std::vector<BYTE>* data = find(*format);
+    if (data == nullptr) return DV_E_FORMATETC;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, data->size());
+    std::memcpy(GlobalLock(memory), data->data(), data->size());
+    GlobalUnlock(memory);
+    *medium = STGMEDIUM{};
+    medium->tymed = TYMED_HGLOBAL;
+    medium->hGlobal = memory;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
+    return find(*format) != nullptr ? S_OK : DV_E_FORMATETC;
+  }
+  HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override {
+    out->ptd = nullptr;
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats) override {
+    if (direction != DATADIR_GET) return E_NOTIMPL;
+    std::vector<FORMATETC> list;
+    list.reserve(m_formats.size());
+    for (const auto& entry : m_formats)
+      list.push_back({entry.first, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL});
+    return SHCreateStdEnumFmtEtc(static_cast<UINT>(list.size()), list.data(), formats);
+  }
+  HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
+    return OLE_E_ADVISENOTSUPPORTED;
+  }
+  HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+  HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override {
+    return OLE_E_ADVISENOTSUPPORTED;
+  }
+
+ private:
+  const std::vector<BYTE>* find(const FORMATETC& format) const {
+    if ((format.tymed & TYMED_HGLOBAL) == 0 || format.dwAspect != DVASPECT_CONTENT) return nullptr;
+    for (const auto& entry : m_formats) {
+      if (entry.first == format.cfFormat) return &entry.second;
+    }
+    return nullptr;
+  }
+
+  std::vector<std::pair<CLIPFORMAT, std::vector<BYTE>>> m_formats;
+};
 
 // CF_HDROP of these files: DROPFILES, then the wide names, each ended by a
 // NUL, and one NUL more.
@@ -492,27 +553,26 @@ void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
 
 class DropTest : public ::testing::TestWithParam<DropCase> {};
 
-// A real OLE drag of a data object (the OLE clipboard's, over what the test
-// put on the clipboard), let go over the form or one of its children.
+// A real OLE drag of a data object, let go over the form or one of its
+// children.
 TEST_P(DropTest, OneFileOrTextIsTakenAndTheRestRefused) {
   const DropCase& c = GetParam();
   CommandForm form;
   form.show();
+  // Above the forms of tests that run beside this one, for WindowFromPoint.
+  SetWindowPos(form.handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   EnableWindow(form.handle(), c.formEnabled ? TRUE : FALSE);
 
-  ASSERT_NE(OpenClipboard(nullptr), FALSE);
-  EmptyClipboard();
+  OfferedData data;
   if (!c.files.empty()) {
     const std::vector<BYTE> hdrop = hdropOf(c.files);
-    addToClipboard(CF_HDROP, hdrop.data(), hdrop.size());
+    data.add(CF_HDROP, hdrop.data(), hdrop.size());
   }
   if (c.text != nullptr)
-    addToClipboard(CF_UNICODETEXT, c.text, (std::wcslen(c.text) + 1) * sizeof(wchar_t));
+    data.add(CF_UNICODETEXT, c.text, (std::wcslen(c.text) + 1) * sizeof(wchar_t));
   const int other = 7;
-  addToClipboard(RegisterClipboardFormatW(L"vorla test data"), &other, sizeof other);
-  CloseClipboard();
-  IDataObject* data = nullptr;
-  ASSERT_EQ(OleGetClipboard(&data), S_OK);
+  data.add(static_cast<CLIPFORMAT>(RegisterClipboardFormatW(L"vorla test data")), &other,
+           sizeof other);
 
   HWND under = c.under == Under::Grid     ? form.grid->handle()
                : c.under == Under::Button ? form.buttons[2]->handle()
@@ -526,8 +586,8 @@ TEST_P(DropTest, OneFileOrTextIsTakenAndTheRestRefused) {
 
   DropAtOnce source;
   DWORD effect = DROPEFFECT_NONE;
-  EXPECT_EQ(DoDragDrop(data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect), DRAGDROP_S_DROP);
-  data->Release();
+  EXPECT_EQ(DoDragDrop(&data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect),
+            DRAGDROP_S_DROP);
   EXPECT_EQ(effect, c.effect);
   ASSERT_FALSE(source.feedback.empty());
   EXPECT_EQ(source.feedback, std::vector<DWORD>(source.feedback.size(), c.effect))
