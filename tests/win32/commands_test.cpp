@@ -280,21 +280,23 @@ TEST(Win32Clipboard, WaitsBrieflyForAClipboardHeldOpen) {
   CloseHandle(opened);
 }
 
-// The message boxes of a form: windows of the thread owned by it.
+struct BoxSearch {
+  HWND form;
+  std::vector<HWND> boxes;
+};
+
+BOOL CALLBACK NoteBox(HWND hwnd, LPARAM data) {
+  auto* search = reinterpret_cast<BoxSearch*>(data);
+  if (GetWindow(hwnd, GW_OWNER) == search->form && IsWindowVisible(hwnd) != FALSE)
+    search->boxes.push_back(hwnd);
+  return TRUE;
+}
+
+// The message boxes of a form: windows of its thread that it owns.
 std::vector<HWND> boxesOf(HWND form) {
-  struct Search {
-    HWND form;
-    std::vector<HWND> boxes;
-  } search{form, {}};
-  EnumThreadWindows(
-      GetWindowThreadProcessId(form, nullptr),
-      [](HWND hwnd, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        if (GetWindow(hwnd, GW_OWNER) == s->form && IsWindowVisible(hwnd) != FALSE)
-          s->boxes.push_back(hwnd);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  BoxSearch search{form, {}};
+  EnumThreadWindows(GetWindowThreadProcessId(form, nullptr), &NoteBox,
+                    reinterpret_cast<LPARAM>(&search));
   return search.boxes;
 }
 
@@ -311,18 +313,17 @@ struct BoxContents {
   bool warningIcon = false;
 };
 
+BOOL CALLBACK NoteChild(HWND child, LPARAM data) {
+  auto* contents = reinterpret_cast<BoxContents*>(data);
+  contents->texts.push_back(textOf(child));
+  const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+  if (icon != nullptr && icon == LoadIconW(nullptr, IDI_WARNING)) contents->warningIcon = true;
+  return TRUE;
+}
+
 BoxContents contentsOf(HWND box) {
   BoxContents contents;
-  EnumChildWindows(
-      box,
-      [](HWND child, LPARAM data) -> BOOL {
-        auto* c = reinterpret_cast<BoxContents*>(data);
-        c->texts.push_back(textOf(child));
-        const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
-        if (icon != nullptr && icon == LoadIconW(nullptr, IDI_WARNING)) c->warningIcon = true;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&contents));
+  EnumChildWindows(box, &NoteChild, reinterpret_cast<LPARAM>(&contents));
   return contents;
 }
 
