@@ -316,7 +316,7 @@ struct BoxContents {
 BOOL CALLBACK NoteChild(HWND child, LPARAM data) {
   auto* contents = reinterpret_cast<BoxContents*>(data);
   contents->texts.push_back(textOf(child));
-  const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+  auto* const icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
   if (icon != nullptr && icon == LoadIconW(nullptr, IDI_WARNING)) contents->warningIcon = true;
   return TRUE;
 }
@@ -429,6 +429,13 @@ TEST(Win32Message, BoxesOpenOneAtATimeAfterTheHandlerAndCloseWithEnterAndEscape)
 // shows). It lives on the stack: no reference counting.
 class DropAtOnce final : public IDropSource {
  public:
+  DropAtOnce() = default;
+  virtual ~DropAtOnce() = default;
+  DropAtOnce(const DropAtOnce&) = delete;
+  DropAtOnce& operator=(const DropAtOnce&) = delete;
+  DropAtOnce(DropAtOnce&&) = delete;
+  DropAtOnce& operator=(DropAtOnce&&) = delete;
+
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     if (IsEqualIID(iid, __uuidof(IUnknown)) || IsEqualIID(iid, __uuidof(IDropSource))) {
       *object = static_cast<IDropSource*>(this);
@@ -458,6 +465,13 @@ class DropAtOnce final : public IDropSource {
 // on the stack: no reference counting.
 class OfferedData final : public IDataObject {
  public:
+  OfferedData() = default;
+  virtual ~OfferedData() = default;
+  OfferedData(const OfferedData&) = delete;
+  OfferedData& operator=(const OfferedData&) = delete;
+  OfferedData(OfferedData&&) = delete;
+  OfferedData& operator=(OfferedData&&) = delete;
+
   void add(CLIPFORMAT format, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const BYTE*>(data);
     m_formats.emplace_back(format, std::vector<BYTE>(bytes, bytes + size));
@@ -482,18 +496,23 @@ class OfferedData final : public IDataObject {
     GlobalUnlock(memory);
     *medium = STGMEDIUM{};
     medium->tymed = TYMED_HGLOBAL;
-    medium->hGlobal = memory;
+    medium->hGlobal = memory;  // NOLINT(cppcoreguidelines-pro-type-union-access): the HGLOBAL one
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC* /*format*/, STGMEDIUM* /*medium*/) override {
+    return E_NOTIMPL;
+  }
   HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
     return find(*format) != nullptr ? S_OK : DV_E_FORMATETC;
   }
-  HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override {
+  HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC* /*format*/, FORMATETC* out) override {
     out->ptd = nullptr;
     return E_NOTIMPL;
   }
-  HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetData(FORMATETC* /*format*/, STGMEDIUM* /*medium*/,
+                                    BOOL /*release*/) override {
+    return E_NOTIMPL;
+  }
   HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats) override {
     if (direction != DATADIR_GET) return E_NOTIMPL;
     std::vector<FORMATETC> list;
@@ -502,11 +521,14 @@ class OfferedData final : public IDataObject {
       list.push_back({entry.first, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL});
     return SHCreateStdEnumFmtEtc(static_cast<UINT>(list.size()), list.data(), formats);
   }
-  HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
+  HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC* /*format*/, DWORD /*flags*/, IAdviseSink* /*sink*/,
+                                    DWORD* /*connection*/) override {
     return OLE_E_ADVISENOTSUPPORTED;
   }
-  HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
-  HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override {
+  HRESULT STDMETHODCALLTYPE DUnadvise(DWORD /*connection*/) override {
+    return OLE_E_ADVISENOTSUPPORTED;
+  }
+  HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA** /*advises*/) override {
     return OLE_E_ADVISENOTSUPPORTED;
   }
 

@@ -17,6 +17,7 @@ int droppedFiles(IDataObject* data, std::filesystem::path* first = nullptr) {
   FORMATETC format = formatOf(CF_HDROP);
   STGMEDIUM medium{};
   if (FAILED(data->GetData(&format, &medium))) return 0;
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access): TYMED_HGLOBAL was asked for
   auto* drop = static_cast<HDROP>(medium.hGlobal);
   const auto count = static_cast<int>(DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0));
   if (first != nullptr && count > 0) {
@@ -37,6 +38,7 @@ std::string droppedText(IDataObject* data) {
   FORMATETC format = formatOf(CF_UNICODETEXT);
   STGMEDIUM medium{};
   if (FAILED(data->GetData(&format, &medium))) return {};
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access): TYMED_HGLOBAL was asked for
   std::string text = textOfGlobal(medium.hGlobal);
   ReleaseStgMedium(&medium);
   return text;

@@ -17,6 +17,7 @@
 // refuses, and everything while its window is disabled, as while a modal
 // box of that window is open. Reference counted: made with one reference,
 // deleted by the last Release.
+// NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor): only Release deletes it
 class DropTarget final : public IDropTarget {
  public:
   using TextHandler = std::function<void(const std::string&)>;
