@@ -327,6 +327,40 @@ BoxContents contentsOf(HWND box) {
   return contents;
 }
 
+// Closes the form's boxes and the form from another thread when the loop
+// has not ended within 10 s, as where nothing closes a box.
+class Watchdog {
+ public:
+  explicit Watchdog(HWND form)
+      : m_done(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_thread([this, form] {
+          if (WaitForSingleObject(m_done, 10000) != WAIT_TIMEOUT) return;
+          m_timedOut = true;
+          for (HWND box : boxesOf(form)) PostMessageW(box, WM_CLOSE, 0, 0);
+          PostMessageW(form, WM_CLOSE, 0, 0);
+        }) {}
+  ~Watchdog() {
+    SetEvent(m_done);
+    if (m_thread.joinable()) m_thread.join();
+    CloseHandle(m_done);
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+  Watchdog(Watchdog&&) = delete;
+  Watchdog& operator=(Watchdog&&) = delete;
+
+  // Ends the watch: whether it ran out.
+  bool timedOut() {
+    SetEvent(m_done);
+    if (m_thread.joinable()) m_thread.join();
+    return m_timedOut;
+  }
+
+ private:
+  HANDLE m_done;
+  std::atomic<bool> m_timedOut = false;
+  std::thread m_thread;
+};
+
 // What the timer saw of one box while it was open.
 struct SeenBox {
   std::wstring caption;
@@ -393,21 +427,10 @@ TEST(Win32Message, BoxesOpenOneAtATimeAfterTheHandlerAndCloseWithEnterAndEscape)
   });
   form.show();
   PostMessageW(form.buttons[0]->handle(), BM_CLICK, 0, 0);
-  // Where the timer stopped while a box is open, nothing would close it:
-  // after 10 s, close what is open, from another thread.
-  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  std::atomic<bool> timedOut = false;
-  std::thread watchdog([&form, done, &timedOut] {
-    if (WaitForSingleObject(done, 10000) != WAIT_TIMEOUT) return;
-    timedOut = true;
-    for (HWND box : boxesOf(form.handle())) PostMessageW(box, WM_CLOSE, 0, 0);
-    PostMessageW(form.handle(), WM_CLOSE, 0, 0);
-  });
+  // Where the timer stopped while a box is open, nothing would close it.
+  Watchdog watchdog(form.handle());
   EXPECT_EQ(runMessageLoop(form), 0);
-  SetEvent(done);
-  watchdog.join();
-  CloseHandle(done);
-  EXPECT_FALSE(timedOut) << "the timer did not tick while a box was open";
+  EXPECT_FALSE(watchdog.timedOut()) << "the timer did not tick while a box was open";
 
   ASSERT_EQ(seen.size(), 2U);
   EXPECT_EQ(mostOpen, 1U);
@@ -422,6 +445,34 @@ TEST(Win32Message, BoxesOpenOneAtATimeAfterTheHandlerAndCloseWithEnterAndEscape)
     EXPECT_FALSE(seen[i].formEnabled);
     EXPECT_EQ(seen[i].ticks, kTicksToKey) << "ticks while open, until its key closed it";
   }
+}
+
+// A form closed while its box is open (as from the taskbar) closes, its
+// box with it, runs its close handler once and opens no other box.
+TEST(Win32Message, ClosingTheFormWhileItsBoxIsOpenEndsTheLoop) {
+  CommandForm form;
+  int closes = 0;
+  form.setOnClose([&closes](DialogForm::CloseAction&) { ++closes; });
+  form.buttons[0]->setOnClick([&form] {
+    form.showMessage("eins");
+    form.showMessage("zwei");
+  });
+  std::vector<HWND> seen;
+  form.timer->setOnTimer([&] {
+    for (HWND box : boxesOf(form.handle())) {
+      if (std::ranges::count(seen, box) > 0) continue;
+      seen.push_back(box);
+      PostMessageW(form.handle(), WM_CLOSE, 0, 0);
+    }
+  });
+  form.show();
+  PostMessageW(form.buttons[0]->handle(), BM_CLICK, 0, 0);
+  Watchdog watchdog(form.handle());
+  EXPECT_EQ(runMessageLoop(form), 0);
+  EXPECT_FALSE(watchdog.timedOut()) << "the loop did not end";
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(seen.size(), 1U);
+  EXPECT_TRUE(form.isClosed());
 }
 
 // A drag source that drags over the window under the pointer once, then
