@@ -328,15 +328,19 @@ BoxContents contentsOf(HWND box) {
 }
 
 // Closes the form's boxes and the form from another thread when the loop
-// has not ended within 10 s, as where nothing closes a box.
+// has not ended within 10 s, as where nothing closes a box, and again every
+// half second until it has.
 class Watchdog {
  public:
   explicit Watchdog(HWND form)
       : m_done(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_thread([this, form] {
-          if (WaitForSingleObject(m_done, 10000) != WAIT_TIMEOUT) return;
-          m_timedOut = true;
-          for (HWND box : boxesOf(form)) PostMessageW(box, WM_CLOSE, 0, 0);
-          PostMessageW(form, WM_CLOSE, 0, 0);
+          DWORD wait = 10000;
+          while (WaitForSingleObject(m_done, wait) == WAIT_TIMEOUT) {
+            m_timedOut = true;
+            for (HWND box : boxesOf(form)) PostMessageW(box, WM_CLOSE, 0, 0);
+            PostMessageW(form, WM_CLOSE, 0, 0);
+            wait = 500;
+          }
         }) {}
   ~Watchdog() {
     SetEvent(m_done);
