@@ -108,6 +108,17 @@ std::wstring toWide(std::string_view utf8) {
   return wide;
 }
 
+std::string toUtf8(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int size = static_cast<int>(wide.size());
+  std::string utf8(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), size,
+                                                                nullptr, 0, nullptr, nullptr)),
+                   '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), static_cast<int>(utf8.size()),
+                      nullptr, nullptr);
+  return utf8;
+}
+
 RECT toRECT(const toolkit::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 toolkit::Key toKey(WPARAM virtualKey) {

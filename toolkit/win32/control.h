@@ -84,8 +84,9 @@ const wchar_t* registerWindowClass(const wchar_t* name, WNDPROC windowProc, HBRU
 // Places control in its parent's client area.
 void setBounds(Control* control, const toolkit::Rect& bounds);
 
-// UTF-8 to the UTF-16 of the W functions.
+// UTF-8 to the UTF-16 of the W functions, and back.
 std::wstring toWide(std::string_view utf8);
+std::string toUtf8(std::wstring_view wide);
 RECT toRECT(const toolkit::Rect& r);
 toolkit::Key toKey(WPARAM virtualKey);
 // The modifiers held now, for the message being handled.

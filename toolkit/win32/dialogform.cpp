@@ -1,13 +1,19 @@
 #include "dialogform.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "classicbutton.h"
+#include "droptarget.h"
 
 namespace {
 
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+// Posted to the form: open the next message box.
+constexpr UINT kShowMessage = WM_APP + 1;
 
 // Whether hwnd is the form's window or one of its descendants.
 bool isOnForm(HWND hwnd, const DialogForm& form) {
@@ -34,12 +40,34 @@ DialogForm::DialogForm() : Control(nullptr) {
     separatorBelow = separator;
   }
   if (GetMenuItemCount(menu) > 0 && GetMenuItemID(menu, 0) == 0) DeleteMenu(menu, 0, MF_BYPOSITION);
+
+  // Drops on any child land here too: OLE looks for a target from the
+  // window under the pointer up through its parents.
+  const HRESULT ole = OleInitialize(nullptr);
+  m_oleInitialized = SUCCEEDED(ole);
+  m_dropTarget = new DropTarget(
+      handle(),
+      [this](const std::string& text) {
+        if (!m_closed && m_onDropText) m_onDropText(text);
+      },
+      [this](const std::filesystem::path& file) {
+        if (!m_closed && m_onDropFile) m_onDropFile(file);
+      });
+  if (FAILED(RegisterDragDrop(handle(), m_dropTarget))) {
+    m_dropTarget->Release();
+    m_dropTarget = nullptr;
+  }
 }
 
 DialogForm::~DialogForm() {
   // A form deleted before it closed: what its windows are told while they
   // go reaches no handler of the subclass, which is gone already.
   silence();
+  if (m_dropTarget != nullptr) {
+    RevokeDragDrop(handle());
+    m_dropTarget->Release();
+  }
+  if (m_oleInitialized) OleUninitialize();
   if (m_bigIcon != nullptr) DestroyIcon(m_bigIcon);
   if (m_smallIcon != nullptr) DestroyIcon(m_smallIcon);
 }
@@ -127,6 +155,37 @@ bool DialogForm::clickMnemonic(char32_t typed, toolkit::Modifiers modifiers) {
   return false;
 }
 
+void DialogForm::runEditCommand(toolkit::EditCommand command) {
+  if (m_closed) return;
+  switch (command) {
+    case toolkit::EditCommand::Copy:
+      if (m_onCopy) m_onCopy();
+      return;
+    case toolkit::EditCommand::Paste:
+      if (m_onPaste) m_onPaste();
+      return;
+    case toolkit::EditCommand::None:
+      return;
+  }
+}
+
+void DialogForm::showMessage(std::string text) {
+  if (m_closed) return;
+  if (m_messages.push(std::move(text))) PostMessageW(handle(), kShowMessage, 0, 0);
+}
+
+void DialogForm::showNextMessage() {
+  const std::optional<std::string> text = m_messages.next();
+  if (!text || m_closed) return;
+  std::wstring caption(static_cast<std::size_t>(GetWindowTextLengthW(handle())) + 1, L'\0');
+  caption.resize(static_cast<std::size_t>(
+      GetWindowTextW(handle(), caption.data(), static_cast<int>(caption.size()))));
+  // The box's own loop dispatches the thread's other messages meanwhile,
+  // the timers' ticks among them; the form is disabled until it closes.
+  MessageBoxW(handle(), toWide(*text).c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
+  if (m_messages.closed() && !m_closed) PostMessageW(handle(), kShowMessage, 0, 0);
+}
+
 LRESULT DialogForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
@@ -162,7 +221,15 @@ LRESULT DialogForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       DestroyWindow(handle());
       return 0;
     }
+    case kShowMessage:
+      showNextMessage();
+      return 0;
     case WM_DESTROY:
+      if (m_dropTarget != nullptr) {
+        RevokeDragDrop(handle());
+        m_dropTarget->Release();
+        m_dropTarget = nullptr;
+      }
       PostQuitMessage(0);
       return 0;
     default:
@@ -177,6 +244,17 @@ int runMessageLoop(DialogForm& form) {
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) lastKey = msg.wParam;
     if (!form.isClosed() && isOnForm(msg.hwnd, form)) {
+      // Ctrl+C and Ctrl+V, before anything else sees the key; untranslated,
+      // they type no character. Only letters: the virtual keys of lower-case
+      // codes are others (VK_NUMPAD3, VK_F7).
+      if (msg.message == WM_KEYDOWN && msg.wParam >= 'A' && msg.wParam <= 'Z') {
+        const toolkit::EditCommand command =
+            toolkit::editCommand(static_cast<char32_t>(msg.wParam), heldModifiers());
+        if (command != toolkit::EditCommand::None) {
+          form.runEditCommand(command);
+          continue;
+        }
+      }
       // The accelerators, before the dialog manager and whatever has the
       // focus: the grid takes no typed letter.
       if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {

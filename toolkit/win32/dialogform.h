@@ -1,19 +1,28 @@
 #ifndef VORLA_TOOLKIT_WIN32_DIALOGFORM_H
 #define VORLA_TOOLKIT_WIN32_DIALOGFORM_H
 
+#include <filesystem>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "control.h"
+#include "toolkit/core/commands.h"
 #include "toolkit/core/form.h"
+
+class DropTarget;
 
 // A fixed-size top-level window with a dialog frame: a title bar with the
 // caption and a close button, no sizing border, no minimise or maximise
 // button, a system menu with Move and Close only. Its buttons' "&" letters
 // are accelerators (see runMessageLoop). The window exists, hidden, from
 // construction on; show() shows it. When it closes, it silences everything
-// it owns, so that events still queued reach no handler.
+// it owns, so that events still queued reach no handler. Ctrl+C and Ctrl+V
+// from any focus (see runMessageLoop) and text or a file dropped anywhere on
+// it go to its handlers; its message boxes open from its window procedure,
+// one at a time. The thread that makes it has OLE initialised for the
+// form's life, for the drops.
 class DialogForm : public Control {
  public:
   using CloseAction = toolkit::CloseAction;
@@ -33,6 +42,18 @@ class DialogForm : public Control {
   void setTabOrder(std::span<Control* const> controls);
   void setOnCreate(std::function<void()> handler) { m_onCreate = std::move(handler); }
   void setOnClose(std::function<void(CloseAction&)> handler) { m_onClose = std::move(handler); }
+  void setOnCopy(std::function<void()> handler) { m_onCopy = std::move(handler); }
+  void setOnPaste(std::function<void()> handler) { m_onPaste = std::move(handler); }
+  // UTF-8.
+  void setOnDropText(std::function<void(const std::string&)> handler) {
+    m_onDropText = std::move(handler);
+  }
+  void setOnDropFile(std::function<void(const std::filesystem::path&)> handler) {
+    m_onDropFile = std::move(handler);
+  }
+  // Shows text (UTF-8) in a modal message box of the form once the calling
+  // handler has returned, after the boxes asked for before it.
+  void showMessage(std::string text);
   // Runs the create handler; the subclass calls it last in its constructor.
   void created();
 
@@ -45,15 +66,25 @@ class DialogForm : public Control {
   // Clicks the first enabled, visible button in tab order whose
   // accelerator the typed character is; returns whether one was clicked.
   bool clickMnemonic(char32_t typed, toolkit::Modifiers modifiers);
+  // Runs the copy or paste handler, unless the form has closed.
+  void runEditCommand(toolkit::EditCommand command);
 
  protected:
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   void place();
+  void showNextMessage();
 
   std::function<void()> m_onCreate;
   std::function<void(CloseAction&)> m_onClose;
+  std::function<void()> m_onCopy;
+  std::function<void()> m_onPaste;
+  std::function<void(const std::string&)> m_onDropText;
+  std::function<void(const std::filesystem::path&)> m_onDropFile;
+  toolkit::MessageQueue m_messages;
+  DropTarget* m_dropTarget = nullptr;  // registered with the window while it exists
+  bool m_oleInitialized = false;
   toolkit::Point m_position;
   toolkit::Size m_clientSize;
   std::vector<Control*> m_tabOrder;
@@ -64,7 +95,9 @@ class DialogForm : public Control {
 };
 
 // Runs the message loop of the program's one form until it has closed;
-// returns the exit status that PostQuitMessage gave.
+// returns the exit status that PostQuitMessage gave. Ctrl+C and Ctrl+V go
+// to the form's edit commands wherever its focus is, before the focused
+// control or the dialog manager sees them, and type no character.
 int runMessageLoop(DialogForm& form);
 
 #endif  // VORLA_TOOLKIT_WIN32_DIALOGFORM_H
