@@ -247,8 +247,13 @@ TEST_P(RefusalTest, AMessageBoxTellsAndTheFieldStaysToThePixel) {
   ASSERT_TRUE(session.waitForMessageWindows(0));
 
   if (c.running) {
-    // The blinker blinks on, in either phase.
-    EXPECT_TRUE(animationAdvances(blinker, 3));
+    // The blinker blinks on, in either phase, once the box's place is
+    // painted again.
+    Field now;
+    ASSERT_TRUE(session.waitForFieldWhere(
+        [&](const Field& f) { return f == blinker || f == nextGeneration(blinker); }, "the blinker",
+        &now));
+    EXPECT_TRUE(animationAdvances(now, 3));
     return;
   }
   ASSERT_TRUE(session.waitForSteadyField(blinker));
