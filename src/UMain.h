@@ -49,6 +49,7 @@ class TfrmMain : public DialogForm {
   std::string SpielfeldDescription();
   std::string SpielfeldCellName(int aCol, int aRow);
   std::string SpielfeldCellDescription(int aCol, int aRow);
+  bool SpielfeldCellChecked(int aCol, int aRow);
 };
 
 // The program's one window, set as soon as its construction begins.

@@ -108,6 +108,7 @@ struct Bindings {
   static constexpr auto onDescribe = &Form::SpielfeldDescription;
   static constexpr auto onCellName = &Form::SpielfeldCellName;
   static constexpr auto onCellDescription = &Form::SpielfeldCellDescription;
+  static constexpr auto onCellChecked = &Form::SpielfeldCellChecked;
   static constexpr Handler onTimer = &Form::Auswerten;
 };
 

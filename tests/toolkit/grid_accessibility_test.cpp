@@ -42,10 +42,13 @@ TEST(AccessibleGridTexts, AskTheOwnerForTheCellInQuestion) {
   EXPECT_EQ(texts.nameOf({12, 5}), "lebend");
   EXPECT_EQ(texts.nameOf({5, 12}), "tot");
   EXPECT_EQ(texts.descriptionOf({12, 5}), "Spalte 13, Zeile 6");
-  const toolkit::AccessibleGridTexts none{"Spielfeld", {}, {}, {}};
+  EXPECT_TRUE(texts.isChecked({12, 5}));
+  EXPECT_FALSE(texts.isChecked({5, 12}));
+  const toolkit::AccessibleGridTexts none{"Spielfeld", {}, {}, {}, {}};
   EXPECT_EQ(none.describe(), "");
   EXPECT_EQ(none.nameOf({0, 0}), "");
   EXPECT_EQ(none.descriptionOf({0, 0}), "");
+  EXPECT_FALSE(none.isChecked({0, 0}));
 }
 
 struct IndexCase {

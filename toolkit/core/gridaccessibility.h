@@ -19,13 +19,18 @@ namespace toolkit {
 // A text for cell (col, row), UTF-8.
 using CellText = std::function<std::string(int col, int row)>;
 
-// What a screen reader reads of the grid, UTF-8: supplied by its owner, who
-// alone knows what the cells mean. A missing function reads as "".
+// Whether cell (col, row) is checked: its toggle is on.
+using CellState = std::function<bool(int col, int row)>;
+
+// What a screen reader reads of the grid, UTF-8, and which cells are
+// checked: supplied by its owner, who alone knows what the cells mean. A
+// missing text reads as "", a missing state as unchecked.
 struct AccessibleGridTexts {
   std::string name;
   std::function<std::string()> description;
   CellText cellName;
   CellText cellDescription;
+  CellState cellChecked;
 
   std::string describe() const { return description ? description() : std::string(); }
   std::string nameOf(Point cell) const {
@@ -34,7 +39,11 @@ struct AccessibleGridTexts {
   std::string descriptionOf(Point cell) const {
     return cellDescription ? cellDescription(cell.x, cell.y) : std::string();
   }
+  bool isChecked(Point cell) const { return cellChecked && cellChecked(cell.x, cell.y); }
 };
+
+// What a cell's toggle action is called, as a German Windows names it.
+inline constexpr const char* kToggleActionName = "Umschalten";
 
 // The cells in reading order, row by row: index row * colCount + col, from 0.
 int cellIndex(const GridGeometry& cells, Point cell);

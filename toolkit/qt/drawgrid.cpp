@@ -46,8 +46,14 @@ DrawGrid::~DrawGrid() = default;
 void DrawGrid::setAccessibleTexts(const char* name, std::function<std::string()> description,
                                   CellText cellName, CellText cellDescription) {
   setAccessibleName(QString::fromUtf8(name));
-  m_accessibleTexts = {name, std::move(description), std::move(cellName),
-                       std::move(cellDescription)};
+  m_accessibleTexts.name = name;
+  m_accessibleTexts.description = std::move(description);
+  m_accessibleTexts.cellName = std::move(cellName);
+  m_accessibleTexts.cellDescription = std::move(cellDescription);
+}
+
+void DrawGrid::setAccessibleCellChecked(toolkit::CellState checked) {
+  m_accessibleTexts.cellChecked = std::move(checked);
 }
 
 QString DrawGrid::accessibleDescriptionNow() const {

@@ -63,6 +63,9 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host, private toolk
   // (asked for when read), and each cell's name and description.
   void setAccessibleTexts(const char* name, std::function<std::string()> description,
                           CellText cellName, CellText cellDescription);
+  // Which cells are checked, for platforms whose cells say so; Qt's bridge
+  // gives a table cell no checked state, so this backend only keeps it.
+  void setAccessibleCellChecked(toolkit::CellState checked);
   const toolkit::AccessibleGridTexts& accessibleTexts() const { return m_accessibleTexts; }
   QString accessibleDescriptionNow() const;
   QString accessibleCellName(int col, int row) const;
