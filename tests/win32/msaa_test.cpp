@@ -152,6 +152,10 @@ class MsaaTest : public ::testing::Test {
     form = search.form;
     grid = findChild(form, L"VorlaDrawGrid", nullptr);
     ASSERT_NE(grid, nullptr);
+    // The animation runs from the start: stopped, a toggled cell stays.
+    HWND stop = findChild(form, L"Button", L"Sto&pp");
+    ASSERT_NE(stop, nullptr);
+    SendMessageW(stop, BM_CLICK, 0, 0);
     g_grid = grid;
     ASSERT_EQ(AccessibleObjectFromWindow(grid, static_cast<DWORD>(OBJID_CLIENT),
                                          __uuidof(IAccessible), reinterpret_cast<void**>(&table)),
