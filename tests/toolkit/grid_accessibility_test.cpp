@@ -37,7 +37,8 @@ TEST(AccessibleGridTexts, AskTheOwnerForTheCellInQuestion) {
       [](int col, int row) { return col == 12 && row == 5 ? "lebend" : "tot"; },
       [](int col, int row) {
         return "Spalte " + std::to_string(col + 1) + ", Zeile " + std::to_string(row + 1);
-      }};
+      },
+      [](int col, int row) { return col == 12 && row == 5; }};
   EXPECT_EQ(texts.describe(), "Generation 7");
   EXPECT_EQ(texts.nameOf({12, 5}), "lebend");
   EXPECT_EQ(texts.nameOf({5, 12}), "tot");
