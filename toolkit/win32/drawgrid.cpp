@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gridaccessible.h"
+#include "gridprovider.h"
 
 namespace {
 
@@ -59,9 +60,28 @@ void DrawGrid::clickCell(int col, int row) {
 
 std::string DrawGrid::cellName(toolkit::Point cell) const { return m_accessibleTexts.nameOf(cell); }
 
+bool DrawGrid::automationListens() const {
+  return m_provider != nullptr && UiaClientsAreListening() != FALSE;
+}
+
+bool DrawGrid::accessibilityListens() const {
+  return m_accessible != nullptr || automationListens();
+}
+
+IRawElementProviderSimple* DrawGrid::automationProvider() {
+  if (m_provider == nullptr) m_provider = new GridProvider(this);
+  m_provider->AddRef();
+  return m_provider;
+}
+
 void DrawGrid::tellFocus(toolkit::Point cell) {
   NotifyWinEvent(EVENT_OBJECT_FOCUS, handle(), OBJID_CLIENT,
                  toolkit::cellIndex(m_input.geometry(), cell) + 1);
+  if (automationListens()) {
+    IRawElementProviderSimple* focused = m_provider->cell(cell);
+    UiaRaiseAutomationEvent(focused, UIA_AutomationFocusChangedEventId);
+    focused->Release();
+  }
 }
 
 void DrawGrid::tellNameChanged(toolkit::Point cell) {
@@ -69,6 +89,22 @@ void DrawGrid::tellNameChanged(toolkit::Point cell) {
   const LONG child = toolkit::cellIndex(m_input.geometry(), cell) + 1;
   NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, handle(), OBJID_CLIENT, child);
   NotifyWinEvent(EVENT_OBJECT_STATECHANGE, handle(), OBJID_CLIENT, child);
+  if (automationListens()) {
+    IRawElementProviderSimple* changed = m_provider->cell(cell);
+    VARIANT before;
+    VariantInit(&before);
+    const std::wstring name = toWide(m_accessibleTexts.nameOf(cell));
+    VARIANT now;
+    VariantInit(&now);
+    now.vt = VT_BSTR;
+    now.bstrVal = SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
+    UiaRaiseAutomationPropertyChangedEvent(changed, UIA_NamePropertyId, before, now);
+    VariantClear(&now);
+    now.vt = VT_I4;
+    now.lVal = m_accessibleTexts.isChecked(cell) ? ToggleState_On : ToggleState_Off;
+    UiaRaiseAutomationPropertyChangedEvent(changed, UIA_ToggleToggleStatePropertyId, before, now);
+    changed->Release();
+  }
 }
 
 void DrawGrid::startTimer(toolkit::GridAnnouncer::Timer timer, std::chrono::milliseconds delay) {
@@ -80,6 +116,15 @@ void DrawGrid::stopTimer(toolkit::GridAnnouncer::Timer timer) {
 }
 
 LRESULT DrawGrid::answerGetObject(WPARAM flags, LPARAM objectId) {
+  // The first request while the grid has the focus: the current cell's
+  // focus is told, which the grid's own focus came too early for.
+  if (!accessibilityListens() && hasFocus()) m_announcer.focusEntered();
+  if (static_cast<LONG>(objectId) == UiaRootObjectId) {
+    IRawElementProviderSimple* provider = automationProvider();
+    const LRESULT result = UiaReturnRawElementProvider(handle(), flags, objectId, provider);
+    provider->Release();
+    return result;
+  }
   if (static_cast<LONG>(objectId) != OBJID_CLIENT)
     return DefWindowProcW(handle(), WM_GETOBJECT, flags, objectId);
   if (m_accessible == nullptr) {
@@ -93,6 +138,13 @@ LRESULT DrawGrid::answerGetObject(WPARAM flags, LPARAM objectId) {
 }
 
 void DrawGrid::forgetAccessible() {
+  if (m_provider != nullptr) {
+    m_provider->detach();
+    // UI Automation lets go of what it holds of the window.
+    if (handle() != nullptr) UiaReturnRawElementProvider(handle(), 0, 0, nullptr);
+    m_provider->Release();
+    m_provider = nullptr;
+  }
   if (m_accessible != nullptr) {
     m_accessible->detach();
     m_accessible->Release();

@@ -17,6 +17,8 @@
 #include "toolkit/core/gridpainter.h"
 
 class GridAccessible;
+class GridProvider;
+struct IRawElementProviderSimple;
 
 // What the cell painter fills on.
 using GridCanvas = toolkit::GridCanvas;
@@ -27,7 +29,9 @@ using GridCanvas = toolkit::GridCanvas;
 // the screen gets the parts that changed. Mouse, keys and wheel go through
 // toolkit::GridInput. To assistive technology it is a table of cells named
 // by its owner (MSAA: GridAccessible), made when first asked for; from then
-// on it tells of its changes as toolkit::GridAnnouncer says.
+// on it tells of its changes as toolkit::GridAnnouncer says. To UI
+// Automation it is the same table (GridProvider), and it tells of its
+// changes while UI Automation has clients.
 class DrawGrid : public Control,
                  private toolkit::GridInput::Host,
                  private toolkit::GridSurface,
@@ -63,6 +67,9 @@ class DrawGrid : public Control,
   // owner hears of it through selectCell, the cell becomes current and is
   // repainted.
   void clickCell(int col, int row);
+  // The grid's UI Automation provider, made on first use, with a reference
+  // for the caller.
+  IRawElementProviderSimple* automationProvider();
   GridCanvas* canvas() { return &m_painter.canvas(); }
   const toolkit::GridInput& input() const { return m_input; }
 
@@ -89,9 +96,11 @@ class DrawGrid : public Control,
   void startTimer(toolkit::GridAnnouncer::Timer timer, std::chrono::milliseconds delay) override;
   void stopTimer(toolkit::GridAnnouncer::Timer timer) override;
 
-  // Whether assistive technology has asked for the grid: only then does it
-  // tell of its changes.
-  bool accessibilityListens() const { return m_accessible != nullptr; }
+  // Whether assistive technology listens: an MSAA client has asked for the
+  // grid, or UI Automation, which has asked for it, has clients. Only then
+  // does the grid tell of its changes.
+  bool accessibilityListens() const;
+  bool automationListens() const;
   LRESULT answerGetObject(WPARAM flags, LPARAM objectId);
   void forgetAccessible();
 
@@ -115,6 +124,7 @@ class DrawGrid : public Control,
   toolkit::AccessibleGridTexts m_accessibleTexts;
   toolkit::GridAnnouncer m_announcer{*this};
   GridAccessible* m_accessible = nullptr;  // holds a reference
+  GridProvider* m_provider = nullptr;      // holds a reference
   bool m_comInitialized = false;
 };
 

@@ -1,7 +1,9 @@
-// The program's field as a screen reader reads it through MSAA, from
-// another process: each test starts vorla.exe, finds its grid and asks
-// AccessibleObjectFromWindow for the grid's client object, then reads,
-// walks and toggles the cells and listens to its events out of context.
+// The program's field as a screen reader reads it, from another process:
+// each test starts vorla.exe, finds its grid and asks
+// AccessibleObjectFromWindow for the grid's client object. Through MSAA it
+// reads, walks and toggles the cells and listens to the grid's events out of
+// context; through UI Automation's client API it reads and walks them, as
+// far as Wine 8's client reaches (no patterns, no events).
 #include <windows.h>
 // oleacc.h needs windows.h before it.
 #include <gtest/gtest.h>
@@ -12,9 +14,11 @@
 #include <ostream>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case_name.h"
+#include "uia_client_api.h"
 
 namespace {
 
@@ -434,6 +438,184 @@ TEST_F(MsaaTest, ARunningSoupSendsNoFlood) {
   for (const Heard& h : heard) names += h.event == EVENT_OBJECT_NAMECHANGE ? 1 : 0;
   EXPECT_LE(names, static_cast<int>(seconds) + 1);
   EXPECT_LE(heard.size(), 4 * (seconds + 1)) << "events from the grid in " << seconds << " s";
+}
+
+// A node of UI Automation's client API, released at the end.
+class Node {
+ public:
+  Node() = default;
+  explicit Node(HUIANODE node) : m_node(node) {}
+  ~Node() {
+    if (m_node != nullptr) UiaNodeRelease(m_node);
+  }
+  Node(Node&& other) noexcept : m_node(std::exchange(other.m_node, nullptr)) {}
+  Node& operator=(Node&& other) noexcept {
+    std::swap(m_node, other.m_node);
+    return *this;
+  }
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  HUIANODE get() const { return m_node; }
+  explicit operator bool() const { return m_node != nullptr; }
+
+  std::string text(PROPERTYID property) const {
+    VARIANT v;
+    VariantInit(&v);
+    std::string s = "(none)";
+    if (SUCCEEDED(UiaGetPropertyValue(m_node, property, &v)) && v.vt == VT_BSTR)
+      s = narrow(v.bstrVal);
+    VariantClear(&v);
+    return s;
+  }
+  int number(PROPERTYID property) const {
+    VARIANT v;
+    VariantInit(&v);
+    int n = -1;
+    if (SUCCEEDED(UiaGetPropertyValue(m_node, property, &v)) && v.vt == VT_I4) n = v.lVal;
+    VariantClear(&v);
+    return n;
+  }
+  std::vector<int> runtimeId() const {
+    std::vector<int> id;
+    SAFEARRAY* parts = nullptr;
+    if (FAILED(UiaGetRuntimeId(m_node, &parts)) || parts == nullptr) return id;
+    LONG first = 0;
+    LONG last = -1;
+    SafeArrayGetLBound(parts, 1, &first);
+    SafeArrayGetUBound(parts, 1, &last);
+    for (LONG i = first; i <= last; ++i) {
+      int part = 0;
+      SafeArrayGetElement(parts, &i, &part);
+      id.push_back(part);
+    }
+    SafeArrayDestroy(parts);
+    return id;
+  }
+
+ private:
+  HUIANODE m_node = nullptr;
+};
+
+UiaCondition g_anyElement{ConditionType_True};
+
+// The element in row `row` of a client call's requested data, whose first
+// column holds the elements.
+Node elementOf(SAFEARRAY* data, LONG row) {
+  std::array<LONG, 2> at{row, 0};
+  VARIANT v;
+  VariantInit(&v);
+  HUIANODE node = nullptr;
+  // The copy's reference to the node becomes the Node's.
+  if (FAILED(SafeArrayGetElement(data, at.data(), &v)) || FAILED(UiaHUiaNodeFromVariant(&v, &node)))
+    return {};
+  return Node(node);
+}
+
+Node walk(const Node& from, NavigateDirection direction) {
+  UiaCacheRequest request{
+      &g_anyElement, TreeScope_Element, nullptr, 0, nullptr, 0, AutomationElementMode_Full};
+  SAFEARRAY* data = nullptr;
+  BSTR tree = nullptr;
+  if (FAILED(UiaNavigate(from.get(), direction, &g_anyElement, &request, &data, &tree)) ||
+      data == nullptr) {
+    return {};
+  }
+  Node to = elementOf(data, 0);
+  SafeArrayDestroy(data);
+  SysFreeString(tree);
+  return to;
+}
+
+class UiaTest : public MsaaTest {
+ protected:
+  void SetUp() override {
+    MsaaTest::SetUp();
+    if (HasFatalFailure()) return;
+    HUIANODE node = nullptr;
+    ASSERT_EQ(UiaNodeFromHandle(grid, &node), S_OK);
+    uiaTable = Node(node);
+  }
+  void TearDown() override {
+    uiaTable = Node();
+    MsaaTest::TearDown();
+  }
+
+  Node uiaTable;
+};
+
+TEST_F(UiaTest, GridIsATableOfNamedCells) {
+  EXPECT_EQ(uiaTable.number(UIA_ControlTypePropertyId), UIA_TableControlTypeId);
+  EXPECT_EQ(uiaTable.text(UIA_NamePropertyId), "Spielfeld");
+  EXPECT_EQ(uiaTable.text(UIA_HelpTextPropertyId), "80 \u00d7 24, 0 lebend");
+
+  const Node first = walk(uiaTable, NavigateDirection_FirstChild);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first.number(UIA_ControlTypePropertyId), UIA_DataItemControlTypeId);
+  EXPECT_EQ(first.text(UIA_NamePropertyId), "tot");
+  EXPECT_EQ(first.text(UIA_HelpTextPropertyId), "Spalte 1, Zeile 1");
+  const Node second = walk(first, NavigateDirection_NextSibling);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second.text(UIA_HelpTextPropertyId), "Spalte 2, Zeile 1");
+  const Node last = walk(uiaTable, NavigateDirection_LastChild);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last.text(UIA_HelpTextPropertyId), "Spalte 80, Zeile 24");
+  EXPECT_EQ(walk(last, NavigateDirection_PreviousSibling).text(UIA_HelpTextPropertyId),
+            "Spalte 79, Zeile 24");
+  EXPECT_FALSE(walk(last, NavigateDirection_NextSibling));
+  EXPECT_EQ(walk(first, NavigateDirection_Parent).text(UIA_NamePropertyId), "Spielfeld");
+
+  // One element, one runtime id, however it was reached; each its own.
+  const std::vector<int> firstId = first.runtimeId();
+  ASSERT_FALSE(firstId.empty());
+  EXPECT_EQ(walk(second, NavigateDirection_PreviousSibling).runtimeId(), firstId);
+  EXPECT_NE(second.runtimeId(), firstId);
+  EXPECT_NE(last.runtimeId(), firstId);
+  EXPECT_NE(uiaTable.runtimeId(), firstId);
+}
+
+// Every cell, in reading order, with its texts; a cell toggled through
+// MSAA reads so through UI Automation.
+TEST_F(UiaTest, FindsEveryCellInReadingOrder) {
+  std::array<PROPERTYID, 2> properties{UIA_NamePropertyId, UIA_HelpTextPropertyId};
+  UiaCacheRequest request{&g_anyElement,
+                          TreeScope_Element,
+                          properties.data(),
+                          properties.size(),
+                          nullptr,
+                          0,
+                          AutomationElementMode_Full};
+  UiaFindParams params{1, FALSE, TRUE, &g_anyElement};
+  ASSERT_EQ(table->accDoDefaultAction(child(childId(12, 5))), S_OK);
+  SAFEARRAY* data = nullptr;
+  SAFEARRAY* offsets = nullptr;
+  SAFEARRAY* trees = nullptr;
+  ASSERT_EQ(UiaFind(uiaTable.get(), &params, &request, &data, &offsets, &trees), S_OK);
+  ASSERT_NE(data, nullptr);
+  LONG rows = -1;
+  SafeArrayGetUBound(data, 1, &rows);
+  EXPECT_EQ(rows + 1, kCells);
+  const auto cached = [&](LONG row, LONG column) {
+    std::array<LONG, 2> at{row, column};
+    VARIANT v;
+    VariantInit(&v);
+    SafeArrayGetElement(data, at.data(), &v);
+    std::string s = v.vt == VT_BSTR ? narrow(v.bstrVal) : "(none)";
+    VariantClear(&v);
+    return s;
+  };
+  int living = 0;
+  for (LONG row = 0; row <= rows; ++row) living += cached(row, 1) == "lebend" ? 1 : 0;
+  EXPECT_EQ(living, 1);
+  const LONG cell = childId(12, 5) - 1;
+  EXPECT_EQ(cached(cell, 1), "lebend");
+  EXPECT_EQ(cached(cell, 2), "Spalte 13, Zeile 6");
+  EXPECT_EQ(cached(kCells - 1, 2), "Spalte 80, Zeile 24");
+  const Node found = elementOf(data, cell);
+  EXPECT_EQ(found.number(UIA_ToggleToggleStatePropertyId), ToggleState_On);
+  SafeArrayDestroy(data);
+  SafeArrayDestroy(offsets);
+  SafeArrayDestroy(trees);
 }
 
 }  // namespace
