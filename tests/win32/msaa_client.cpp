@@ -38,7 +38,7 @@ int toggle(int col, int row) {
     std::fputs("no client object\n", stderr);
     return 1;
   }
-  VARIANT cell;
+  VARIANT cell{};
   VariantInit(&cell);
   cell.vt = VT_I4;
   cell.lVal = row * kColumns + col + 1;

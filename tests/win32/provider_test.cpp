@@ -65,7 +65,7 @@ Interface* as(IUnknown* object) {
 }
 
 std::string name(IRawElementProviderSimple* element) {
-  VARIANT v;
+  VARIANT v{};
   VariantInit(&v);
   EXPECT_EQ(element->GetPropertyValue(UIA_NamePropertyId, &v), S_OK);
   std::string s;
@@ -116,7 +116,7 @@ TEST_F(ProviderTest, GridPatternGivesEachCellWithItsRowAndColumn) {
   containing->Release();
   item->Release();
 
-  VARIANT help;
+  VARIANT help{};
   VariantInit(&help);
   EXPECT_EQ(cell->GetPropertyValue(UIA_HelpTextPropertyId, &help), S_OK);
   EXPECT_EQ(help.vt, VT_BSTR);
@@ -190,7 +190,7 @@ TEST(ProviderLifetime, ProviderOfAGoneGridAnswersElementNotAvailable) {
     GridForm form;
     root = form.grid->automationProvider();
   }
-  VARIANT v;
+  VARIANT v{};
   VariantInit(&v);
   EXPECT_EQ(root->GetPropertyValue(UIA_NamePropertyId, &v), UIA_E_ELEMENTNOTAVAILABLE);
   root->Release();

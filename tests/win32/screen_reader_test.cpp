@@ -31,7 +31,7 @@ constexpr LONG kCells = kColumns * kRows;
 LONG childId(int col, int row) { return row * kColumns + col + 1; }
 
 VARIANT child(LONG id) {
-  VARIANT v;
+  VARIANT v{};
   VariantInit(&v);
   v.vt = VT_I4;
   v.lVal = id;
@@ -123,7 +123,7 @@ void CALLBACK noteEvent(HWINEVENTHOOK /*hook*/, DWORD event, HWND hwnd, LONG obj
   if (event != EVENT_OBJECT_FOCUS) return;
   // As a screen reader does: the object from the event, then its texts.
   IAccessible* source = nullptr;
-  VARIANT item;
+  VARIANT item{};
   VariantInit(&item);
   if (FAILED(AccessibleObjectFromEvent(hwnd, object, childId, &source, &item))) return;
   BSTR text = nullptr;
@@ -194,20 +194,20 @@ class MsaaTest : public ::testing::Test {
     return s;
   }
   LONG role(LONG id) const {
-    VARIANT v;
+    VARIANT v{};
     VariantInit(&v);
     EXPECT_EQ(table->get_accRole(child(id), &v), S_OK);
     return v.vt == VT_I4 ? v.lVal : -1;
   }
   LONG state(LONG id) const {
-    VARIANT v;
+    VARIANT v{};
     VariantInit(&v);
     EXPECT_EQ(table->get_accState(child(id), &v), S_OK);
     return v.vt == VT_I4 ? v.lVal : -1;
   }
   // Where an accNavigate from id leads: a child id, or 0 for nowhere.
   LONG navigate(LONG from, LONG direction) const {
-    VARIANT end;
+    VARIANT end{};
     VariantInit(&end);
     const HRESULT hr = table->accNavigate(direction, child(from), &end);
     if (hr == S_FALSE && end.vt == VT_EMPTY) return 0;
@@ -307,7 +307,7 @@ TEST_P(MsaaCellTest, ReadsLiesAndTogglesAsShown) {
   EXPECT_EQ(width, kColWidth);
   EXPECT_EQ(height, kRowHeight);
 
-  VARIANT hit;
+  VARIANT hit{};
   VariantInit(&hit);
   ASSERT_EQ(table->accHitTest(left + width / 2, top + height / 2, &hit), S_OK);
   EXPECT_EQ(hit.vt, VT_I4);
@@ -357,7 +357,7 @@ TEST_F(MsaaTest, NavigatesCellByCellWithinTheTable) {
 TEST_F(MsaaTest, HitTestTellsTheGridFromItsCells) {
   RECT window{};
   GetWindowRect(grid, &window);
-  VARIANT hit;
+  VARIANT hit{};
   VariantInit(&hit);
   ASSERT_EQ(table->accHitTest(window.left, window.top, &hit), S_OK);
   EXPECT_EQ(hit.vt, VT_I4);
@@ -406,7 +406,7 @@ TEST_F(MsaaTest, ArrowKeysMoveTheFocusFromCellToCell) {
     int focusEvents = 0;
     for (const Heard& h : heard) focusEvents += h.event == EVENT_OBJECT_FOCUS ? 1 : 0;
     EXPECT_EQ(focusEvents, 1) << m.description;
-    VARIANT focused;
+    VARIANT focused{};
     VariantInit(&focused);
     EXPECT_EQ(table->get_accFocus(&focused), S_OK);
     EXPECT_EQ(focused.vt, VT_I4);
@@ -460,7 +460,7 @@ class Node {
   explicit operator bool() const { return m_node != nullptr; }
 
   std::string text(PROPERTYID property) const {
-    VARIANT v;
+    VARIANT v{};
     VariantInit(&v);
     std::string s = "(none)";
     if (SUCCEEDED(UiaGetPropertyValue(m_node, property, &v)) && v.vt == VT_BSTR)
@@ -469,7 +469,7 @@ class Node {
     return s;
   }
   int number(PROPERTYID property) const {
-    VARIANT v;
+    VARIANT v{};
     VariantInit(&v);
     int n = -1;
     if (SUCCEEDED(UiaGetPropertyValue(m_node, property, &v)) && v.vt == VT_I4) n = v.lVal;
@@ -503,7 +503,7 @@ UiaCondition g_anyElement{ConditionType_True};
 // column holds the elements.
 Node elementOf(SAFEARRAY* data, LONG row) {
   std::array<LONG, 2> at{row, 0};
-  VARIANT v;
+  VARIANT v{};
   VariantInit(&v);
   HUIANODE node = nullptr;
   // The copy's reference to the node becomes the Node's.

@@ -91,10 +91,10 @@ void DrawGrid::tellNameChanged(toolkit::Point cell) {
   NotifyWinEvent(EVENT_OBJECT_STATECHANGE, handle(), OBJID_CLIENT, child);
   if (automationListens()) {
     IRawElementProviderSimple* changed = m_provider->cell(cell);
-    VARIANT before;
+    VARIANT before{};
     VariantInit(&before);
     const std::wstring name = toWide(m_accessibleTexts.nameOf(cell));
-    VARIANT now;
+    VARIANT now{};
     VariantInit(&now);
     now.vt = VT_BSTR;
     now.bstrVal = SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
@@ -116,9 +116,14 @@ void DrawGrid::stopTimer(toolkit::GridAnnouncer::Timer timer) {
 }
 
 LRESULT DrawGrid::answerGetObject(WPARAM flags, LPARAM objectId) {
-  // The first request while the grid has the focus: the current cell's
-  // focus is told, which the grid's own focus came too early for.
-  if (!accessibilityListens() && hasFocus()) m_announcer.focusEntered();
+  // The first request of either kind while the grid has the focus: the
+  // current cell's focus is told, which the grid's own came too early for.
+  const bool first = m_accessible == nullptr && m_provider == nullptr;
+  if (first && hasFocus() &&
+      (static_cast<LONG>(objectId) == UiaRootObjectId ||
+       static_cast<LONG>(objectId) == OBJID_CLIENT)) {
+    m_announcer.focusEntered();
+  }
   if (static_cast<LONG>(objectId) == UiaRootObjectId) {
     IRawElementProviderSimple* provider = automationProvider();
     const LRESULT result = UiaReturnRawElementProvider(handle(), flags, objectId, provider);

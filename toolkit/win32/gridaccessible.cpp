@@ -250,9 +250,14 @@ HRESULT STDMETHODCALLTYPE GridAccessible::accSelect(LONG flags, VARIANT child) {
   return onGrid([&](DrawGrid& grid) {
     LONG index = 0;
     if (const HRESULT valid = childIndex(child, &index); FAILED(valid)) return valid;
+    // Moving the current cell selects it, which the owner takes for a
+    // click: only the grid and its current cell can take the focus.
     if (flags != SELFLAG_TAKEFOCUS) return DISP_E_MEMBERNOTFOUND;
+    if (index >= 0 &&
+        *toolkit::cellOfIndex(grid.input().geometry(), index) != grid.input().currentCell()) {
+      return DISP_E_MEMBERNOTFOUND;
+    }
     SetFocus(m_hwnd);
-    (void)grid;
     return S_OK;
   });
 }

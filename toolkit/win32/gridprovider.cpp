@@ -1,5 +1,7 @@
 #include "gridprovider.h"
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -164,12 +166,12 @@ class CellProvider final : public IRawElementProviderSimple,
     *id = nullptr;
     return m_grid->onGrid([&](DrawGrid& grid) {
       // Appended to the grid window's own: unique among the window's elements.
-      const std::array<int, 2> parts{UiaAppendRuntimeId,
-                                     toolkit::cellIndex(grid.input().geometry(), m_cell) + 1};
+      std::array<int, 2> parts{UiaAppendRuntimeId,
+                               toolkit::cellIndex(grid.input().geometry(), m_cell) + 1};
       *id = SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(parts.size()));
       if (*id == nullptr) return E_OUTOFMEMORY;
       for (LONG i = 0; i < static_cast<LONG>(parts.size()); ++i)
-        SafeArrayPutElement(*id, &i, const_cast<int*>(&parts.at(static_cast<std::size_t>(i))));
+        SafeArrayPutElement(*id, &i, &parts.at(static_cast<std::size_t>(i)));
       return S_OK;
     });
   }
