@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,10 +51,12 @@ class GridForm : public DialogForm {
     created();
   }
 
-  bool& at(int col, int row) { return living.at(static_cast<std::size_t>(row * kColumns + col)); }
+  bool& at(int col, int row) {
+    return living.at(static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(col));
+  }
 
   DrawGrid* grid;
-  std::array<bool, kColumns * kRows> living{};
+  std::array<bool, std::size_t{kColumns} * kRows> living{};
   std::vector<DWORD> threads;
 };
 
@@ -103,7 +106,7 @@ TEST_F(ProviderTest, GridPatternGivesEachCellWithItsRowAndColumn) {
 
   IRawElementProviderSimple* cell = nullptr;
   ASSERT_EQ(grid->GetItem(2, 5, &cell), S_OK);
-  IGridItemProvider* item = as<IGridItemProvider>(cell);
+  auto* item = as<IGridItemProvider>(cell);
   int row = -1;
   int column = -1;
   EXPECT_EQ(item->get_Row(&row), S_OK);
@@ -134,7 +137,7 @@ TEST_F(ProviderTest, ToggleSelectsTheCellAsAClickDoes) {
   form.show();
   IRawElementProviderSimple* cell = nullptr;
   ASSERT_EQ(grid->GetItem(1, 3, &cell), S_OK);
-  IToggleProvider* toggle = as<IToggleProvider>(cell);
+  auto* toggle = as<IToggleProvider>(cell);
   ToggleState state = ToggleState_Indeterminate;
   EXPECT_EQ(toggle->get_ToggleState(&state), S_OK);
   EXPECT_EQ(state, ToggleState_Off);

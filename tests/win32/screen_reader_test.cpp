@@ -62,7 +62,7 @@ void pumpUntil(
 }
 
 struct WindowSearch {
-  DWORD process;
+  DWORD process = 0;
   HWND form = nullptr;
 };
 
@@ -78,8 +78,8 @@ BOOL CALLBACK findForm(HWND hwnd, LPARAM data) {
 // A child window of form of the class and caption given.
 HWND findChild(HWND form, const wchar_t* windowClass, const wchar_t* caption) {
   struct Search {
-    const wchar_t* windowClass;
-    const wchar_t* caption;
+    const wchar_t* windowClass = nullptr;
+    const wchar_t* caption = nullptr;
     HWND found = nullptr;
   } search{windowClass, caption};
   EnumChildWindows(
@@ -262,7 +262,7 @@ TEST_F(MsaaTest, GridIsATableOf1920Cells) {
   EXPECT_EQ(table->get_accChildCount(&count), S_OK);
   EXPECT_EQ(count, kCells);
   EXPECT_TRUE(state(CHILDID_SELF) & STATE_SYSTEM_FOCUSABLE);
-  IDispatch* cell = reinterpret_cast<IDispatch*>(1);
+  auto* cell = reinterpret_cast<IDispatch*>(1);  // must come back null
   EXPECT_EQ(table->get_accChild(child(childId(12, 5)), &cell), S_FALSE) << "a simple element";
   EXPECT_EQ(cell, nullptr);
   BSTR text = nullptr;
