@@ -160,10 +160,10 @@ class Grid : public GridAnnouncer::Host {
   void tellFocus(Point cell) override { note("focus " + text(cell)); }
   void tellNameChanged(Point cell) override { note("name " + text(cell) + " " + cellName(cell)); }
   void tellVisibleDataChanged() override { note("data"); }
-  void startTimer(GridAnnouncer::Timer timer, milliseconds delay) override {
+  void scheduleTimer(GridAnnouncer::Timer timer, milliseconds delay) override {
     due[timer] = now + delay;
   }
-  void stopTimer(GridAnnouncer::Timer timer) override { due.erase(timer); }
+  void cancelTimer(GridAnnouncer::Timer timer) override { due.erase(timer); }
 
   // Lets ms pass, running out the timers that fall due on the way.
   void wait(milliseconds ms) {

@@ -39,11 +39,11 @@ std::optional<Point> cellUnder(const GridGeometry& cells, Point client) {
   return cells.cellAt(client);
 }
 
-void GridAnnouncer::focusEntered() { m_host.startTimer(Timer::FocusEntered, {}); }
+void GridAnnouncer::focusEntered() { m_host.scheduleTimer(Timer::FocusEntered, {}); }
 
 void GridAnnouncer::currentCellMoved() {
   // A move before the focus on entering was told tells it instead.
-  m_host.stopTimer(Timer::FocusEntered);
+  m_host.cancelTimer(Timer::FocusEntered);
   if (!m_host.hasFocus()) return;
   const Point cell = m_host.currentCell();
   m_host.tellFocus(cell);
@@ -84,7 +84,7 @@ void GridAnnouncer::announceIfChanged() {
     if (since < kAnnounceInterval) {
       if (!m_heldBack) {
         m_heldBack = true;
-        m_host.startTimer(Timer::HeldBackName, kAnnounceInterval - since);
+        m_host.scheduleTimer(Timer::HeldBackName, kAnnounceInterval - since);
       }
       return;
     }

@@ -91,8 +91,8 @@ class GridAnnouncer {
     virtual void tellVisibleDataChanged() = 0;
     // A one-shot timer that calls timerFired(timer) after delay, from the
     // event loop; starting a running one restarts it.
-    virtual void startTimer(Timer timer, std::chrono::milliseconds delay) = 0;
-    virtual void stopTimer(Timer timer) = 0;
+    virtual void scheduleTimer(Timer timer, std::chrono::milliseconds delay) = 0;
+    virtual void cancelTimer(Timer timer) = 0;
 
     virtual ~Host() = default;
 

@@ -272,13 +272,15 @@ void DrawGridAccessibility::tellVisibleDataChanged() {
   QAccessible::updateAccessibility(&changed);
 }
 
-QTimer& DrawGridAccessibility::timer(toolkit::GridAnnouncer::Timer timer) {
+QTimer& DrawGridAccessibility::qtTimer(toolkit::GridAnnouncer::Timer timer) {
   return timer == toolkit::GridAnnouncer::Timer::FocusEntered ? m_focusEntered : m_heldBack;
 }
 
-void DrawGridAccessibility::startTimer(toolkit::GridAnnouncer::Timer which,
-                                       std::chrono::milliseconds delay) {
-  timer(which).start(delay);
+void DrawGridAccessibility::scheduleTimer(toolkit::GridAnnouncer::Timer timer,
+                                          std::chrono::milliseconds delay) {
+  qtTimer(timer).start(delay);
 }
 
-void DrawGridAccessibility::stopTimer(toolkit::GridAnnouncer::Timer which) { timer(which).stop(); }
+void DrawGridAccessibility::cancelTimer(toolkit::GridAnnouncer::Timer timer) {
+  qtTimer(timer).stop();
+}

@@ -36,10 +36,10 @@ class DrawGridAccessibility : public QObject, private toolkit::GridAnnouncer::Ho
   void tellFocus(toolkit::Point cell) override;
   void tellNameChanged(toolkit::Point cell) override;
   void tellVisibleDataChanged() override;
-  void startTimer(toolkit::GridAnnouncer::Timer timer, std::chrono::milliseconds delay) override;
-  void stopTimer(toolkit::GridAnnouncer::Timer timer) override;
+  void scheduleTimer(toolkit::GridAnnouncer::Timer timer, std::chrono::milliseconds delay) override;
+  void cancelTimer(toolkit::GridAnnouncer::Timer timer) override;
 
-  QTimer& timer(toolkit::GridAnnouncer::Timer timer);
+  QTimer& qtTimer(toolkit::GridAnnouncer::Timer timer);
 
   DrawGrid* m_grid;
   toolkit::GridAnnouncer m_announcer{*this};

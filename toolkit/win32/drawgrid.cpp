@@ -107,11 +107,11 @@ void DrawGrid::tellNameChanged(toolkit::Point cell) {
   }
 }
 
-void DrawGrid::startTimer(toolkit::GridAnnouncer::Timer timer, std::chrono::milliseconds delay) {
+void DrawGrid::scheduleTimer(toolkit::GridAnnouncer::Timer timer, std::chrono::milliseconds delay) {
   SetTimer(handle(), timerId(timer), static_cast<UINT>(delay.count()), nullptr);
 }
 
-void DrawGrid::stopTimer(toolkit::GridAnnouncer::Timer timer) {
+void DrawGrid::cancelTimer(toolkit::GridAnnouncer::Timer timer) {
   KillTimer(handle(), timerId(timer));
 }
 

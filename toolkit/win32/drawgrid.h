@@ -93,8 +93,8 @@ class DrawGrid : public Control,
   void tellFocus(toolkit::Point cell) override;
   void tellNameChanged(toolkit::Point cell) override;
   void tellVisibleDataChanged() override {}
-  void startTimer(toolkit::GridAnnouncer::Timer timer, std::chrono::milliseconds delay) override;
-  void stopTimer(toolkit::GridAnnouncer::Timer timer) override;
+  void scheduleTimer(toolkit::GridAnnouncer::Timer timer, std::chrono::milliseconds delay) override;
+  void cancelTimer(toolkit::GridAnnouncer::Timer timer) override;
 
   // Whether assistive technology listens: an MSAA client has asked for the
   // grid, or UI Automation, which has asked for it, has clients. Only then
