@@ -67,6 +67,7 @@ TfrmMain::TfrmMain() {
   setOnPaste(std::bind_front(Bound::onPaste, this));
   setOnDropText(std::bind_front(Bound::onDropText, this));
   setOnDropFile(std::bind_front(Bound::onDropFile, this));
+  Spielfeld->setAccessibleCellChecked(std::bind_front(Bound::onCellChecked, this));
   setIcon(kForm.icon);
 
   // The timer counts from here on.
@@ -143,6 +144,8 @@ std::string TfrmMain::SpielfeldDescription() {
 std::string TfrmMain::SpielfeldCellName(int aCol, int aRow) {
   return A(aCol + 1, aRow + 1) ? umain_layout::kGridTexts.living : umain_layout::kGridTexts.dead;
 }
+
+bool TfrmMain::SpielfeldCellChecked(int aCol, int aRow) { return A(aCol + 1, aRow + 1); }
 
 std::string TfrmMain::SpielfeldCellDescription(int aCol, int aRow) {
   return std::string(umain_layout::kGridTexts.column) + " " + std::to_string(aCol + 1) + ", " +

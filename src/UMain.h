@@ -55,6 +55,7 @@ class TfrmMain : public DialogForm {
   std::string SpielfeldDescription();
   std::string SpielfeldCellName(int aCol, int aRow);
   std::string SpielfeldCellDescription(int aCol, int aRow);
+  bool SpielfeldCellChecked(int aCol, int aRow);
   // Patterns in and out: Ctrl+C, Ctrl+V and a drop on the window.
   void FormCopy();
   void FormPaste();

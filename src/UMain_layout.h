@@ -115,6 +115,7 @@ struct Bindings {
   static constexpr auto onDescribe = &Form::SpielfeldDescription;
   static constexpr auto onCellName = &Form::SpielfeldCellName;
   static constexpr auto onCellDescription = &Form::SpielfeldCellDescription;
+  static constexpr auto onCellChecked = &Form::SpielfeldCellChecked;
   static constexpr Handler onTimer = &Form::Auswerten;
   static constexpr Handler onCopy = &Form::FormCopy;
   static constexpr Handler onPaste = &Form::FormPaste;

@@ -43,8 +43,8 @@ endif()
 # be shipped beside the program.
 set(system_dlls
   advapi32.dll comctl32.dll comdlg32.dll gdi32.dll imm32.dll kernel32.dll
-  msvcrt.dll ole32.dll oleaut32.dll shell32.dll shlwapi.dll user32.dll
-  uxtheme.dll version.dll winmm.dll)
+  msvcrt.dll ole32.dll oleacc.dll oleaut32.dll shell32.dll shlwapi.dll
+  uiautomationcore.dll user32.dll uxtheme.dll version.dll winmm.dll)
 string(REGEX MATCHALL "\n  Name: [^\n]+" imports "${headers}")
 if(NOT imports)
   fail("no imports listed")

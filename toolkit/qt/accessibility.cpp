@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
+#include <optional>
 #include <vector>
 
 #include "dialogform.h"
@@ -125,24 +126,19 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   }
   int childCount() const override { return grid()->colCount() * grid()->rowCount(); }
   QAccessibleInterface* child(int index) const override {
-    if (index < 0 || index >= childCount()) return nullptr;
-    return cellAt(index / grid()->colCount(), index % grid()->colCount());
+    const std::optional<toolkit::Point> cell = toolkit::cellOfIndex(grid()->cellGeometry(), index);
+    return cell ? cellAt(cell->y, cell->x) : nullptr;
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
     const auto* cell = dynamic_cast<const CellAccessible*>(child);
     if (cell == nullptr || cell->parent() != this) return -1;
-    return cell->rowIndex() * grid()->colCount() + cell->columnIndex();
+    return toolkit::cellIndex(grid()->cellGeometry(), {cell->columnIndex(), cell->rowIndex()});
   }
   QAccessibleInterface* childAt(int x, int y) const override {
     const QPoint client = grid()->mapFromGlobal(QPoint(x, y)) - grid()->clientRect().topLeft();
-    for (int row = 0; row < grid()->rowCount(); ++row) {
-      if (grid()->cellRect(0, row).bottom() < client.y()) continue;
-      for (int col = 0; col < grid()->colCount(); ++col) {
-        if (grid()->cellRect(col, row).contains(client)) return cellAt(row, col);
-      }
-      break;
-    }
-    return nullptr;
+    const std::optional<toolkit::Point> cell =
+        toolkit::cellUnder(grid()->cellGeometry(), {client.x(), client.y()});
+    return cell ? cellAt(cell->y, cell->x) : nullptr;
   }
   QAccessibleInterface* focusChild() const override {
     if (!grid()->hasFocus()) return nullptr;
@@ -232,66 +228,59 @@ void installAccessibleInterfaces() {
 }
 
 DrawGridAccessibility::DrawGridAccessibility(DrawGrid* grid) : m_grid(grid) {
-  m_sinceAnnounced.invalidate();
-  m_heldBack.setSingleShot(true);
-  connect(&m_heldBack, &QTimer::timeout, this, &DrawGridAccessibility::announceIfChanged);
+  using Timer = toolkit::GridAnnouncer::Timer;
   m_focusEntered.setSingleShot(true);
-  m_focusEntered.setInterval(0);
-  connect(&m_focusEntered, &QTimer::timeout, this, &DrawGridAccessibility::currentCellMoved);
-  connect(grid, &DrawGrid::currentCellChanged, this, &DrawGridAccessibility::currentCellMoved);
-  connect(grid, &DrawGrid::focusEntered, this, &DrawGridAccessibility::focusEntered);
-  connect(grid, &DrawGrid::cellsRepainted, this, &DrawGridAccessibility::cellsChanged);
-  connect(grid, &DrawGrid::cellClicked, this, &DrawGridAccessibility::cellToggled);
+  connect(&m_focusEntered, &QTimer::timeout, this,
+          [this] { m_announcer.timerFired(Timer::FocusEntered); });
+  m_heldBack.setSingleShot(true);
+  connect(&m_heldBack, &QTimer::timeout, this,
+          [this] { m_announcer.timerFired(Timer::HeldBackName); });
+  connect(grid, &DrawGrid::currentCellChanged, this, [this] { m_announcer.currentCellMoved(); });
+  connect(grid, &DrawGrid::focusEntered, this, [this] { m_announcer.focusEntered(); });
+  connect(grid, &DrawGrid::cellsRepainted, this, [this] { m_announcer.cellsChanged(); });
+  connect(grid, &DrawGrid::cellClicked, this, [this](int col, int row) {
+    m_announcer.cellToggled({col, row});
+  });
 }
 
-void DrawGridAccessibility::focusEntered() { m_focusEntered.start(); }
+bool DrawGridAccessibility::hasFocus() const { return m_grid->hasFocus(); }
 
-void DrawGridAccessibility::currentCellMoved() {
-  // A move before the focus on entering was told tells it instead.
-  m_focusEntered.stop();
-  if (!m_grid->hasFocus()) return;
-  const QPoint cell = m_grid->currentCell();
+toolkit::Point DrawGridAccessibility::currentCell() const {
+  return {m_grid->currentCell().x(), m_grid->currentCell().y()};
+}
+
+std::string DrawGridAccessibility::cellName(toolkit::Point cell) const {
+  return m_grid->accessibleTexts().nameOf(cell);
+}
+
+void DrawGridAccessibility::tellFocus(toolkit::Point cell) {
   // The table's child names the cell; Qt's bridge sends the focus for it.
   QAccessibleEvent focus(m_grid, QAccessible::Focus);
-  focus.setChild(cell.y() * m_grid->colCount() + cell.x());
+  focus.setChild(toolkit::cellIndex(m_grid->cellGeometry(), cell));
   QAccessible::updateAccessibility(&focus);
-  // The focus event says the cell's name: no name change for it is due.
-  m_announcedCell = cell;
-  m_announcedName = m_grid->accessibleCellName(cell.x(), cell.y());
 }
 
-void DrawGridAccessibility::cellsChanged() {
+void DrawGridAccessibility::tellNameChanged(toolkit::Point cell) {
+  QAccessibleInterface* named = cellInterface(m_grid, cell.x, cell.y);
+  if (named == nullptr) return;
+  QAccessibleEvent event(named, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&event);
+}
+
+void DrawGridAccessibility::tellVisibleDataChanged() {
   QAccessibleEvent changed(m_grid, QAccessible::VisibleDataChanged);
   QAccessible::updateAccessibility(&changed);
-  announceIfChanged();
 }
 
-void DrawGridAccessibility::announceIfChanged() {
-  const QPoint cell = m_grid->currentCell();
-  if (!m_grid->hasFocus() || cell != m_announcedCell) return;
-  if (m_grid->accessibleCellName(cell.x(), cell.y()) == m_announcedName) return;
-  if (m_sinceAnnounced.isValid() && m_sinceAnnounced.elapsed() < kAnnounceIntervalMs) {
-    if (!m_heldBack.isActive())
-      m_heldBack.start(static_cast<int>(kAnnounceIntervalMs - m_sinceAnnounced.elapsed()));
-    return;
-  }
-  announceFocusedCell();
+QTimer& DrawGridAccessibility::qtTimer(toolkit::GridAnnouncer::Timer timer) {
+  return timer == toolkit::GridAnnouncer::Timer::FocusEntered ? m_focusEntered : m_heldBack;
 }
 
-void DrawGridAccessibility::cellToggled(int col, int row) {
-  QAccessibleInterface* cell = cellInterface(m_grid, col, row);
-  if (cell == nullptr) return;
-  QAccessibleEvent named(cell, QAccessible::NameChanged);
-  QAccessible::updateAccessibility(&named);
-  if (QPoint(col, row) == m_announcedCell) m_announcedName = cell->text(QAccessible::Name);
+void DrawGridAccessibility::scheduleTimer(toolkit::GridAnnouncer::Timer timer,
+                                          std::chrono::milliseconds delay) {
+  qtTimer(timer).start(delay);
 }
 
-void DrawGridAccessibility::announceFocusedCell() {
-  const QPoint current = m_grid->currentCell();
-  QAccessibleInterface* cell = cellInterface(m_grid, current.x(), current.y());
-  if (cell == nullptr) return;
-  m_announcedName = cell->text(QAccessible::Name);
-  m_sinceAnnounced.start();
-  QAccessibleEvent named(cell, QAccessible::NameChanged);
-  QAccessible::updateAccessibility(&named);
+void DrawGridAccessibility::cancelTimer(toolkit::GridAnnouncer::Timer timer) {
+  qtTimer(timer).stop();
 }

@@ -1,11 +1,12 @@
 #ifndef VORLA_TOOLKIT_QT_ACCESSIBILITY_H
 #define VORLA_TOOLKIT_QT_ACCESSIBILITY_H
 
-#include <QElapsedTimer>
 #include <QObject>
-#include <QPoint>
-#include <QString>
 #include <QTimer>
+#include <chrono>
+#include <string>
+
+#include "toolkit/core/gridaccessibility.h"
 
 class DrawGrid;
 
@@ -17,44 +18,34 @@ class DrawGrid;
 // Qt asks for the interfaces only while assistive technology listens.
 void installAccessibleInterfaces();
 
-// What a draw grid tells assistive technology, from the grid's signals
-// (sent while one listens): a focus event naming the current cell whenever
-// it moves with the grid focused, and, per repaint that changed cells, one
-// "visible data changed" for the whole table (never one per cell) and a
-// name change of the focused cell if its state changed, at most once a
-// second. The grid's accessible table keeps one.
-class DrawGridAccessibility : public QObject {
+// What a draw grid tells assistive technology: toolkit::GridAnnouncer's
+// rules, fed by the grid's signals (sent while one listens) and told through
+// Qt's accessibility events, with its timers as QTimers. The grid's
+// accessible table keeps one.
+class DrawGridAccessibility : public QObject, private toolkit::GridAnnouncer::Host {
   Q_OBJECT
 
  public:
-  static constexpr int kAnnounceIntervalMs = 1000;
-
   explicit DrawGridAccessibility(DrawGrid* grid);
 
  private:
-  // The current cell moved.
-  void currentCellMoved();
-  // The grid took the focus: the current cell's focus is told once Qt has
-  // told of the grid's, which comes after the grid's focus-in handler.
-  void focusEntered();
-  // A repaint changed the pixels of some cells.
-  void cellsChanged();
-  // Cell (col, row) was selected as by a click, through its action: its
-  // new name is told at once.
-  void cellToggled(int col, int row);
-  // Names the focused cell anew if its name changed since it was last
-  // told, or holds that back until a second has passed since the last time.
-  void announceIfChanged();
-  void announceFocusedCell();
+  // toolkit::GridAnnouncer::Host
+  bool hasFocus() const override;
+  toolkit::Point currentCell() const override;
+  std::string cellName(toolkit::Point cell) const override;
+  void tellFocus(toolkit::Point cell) override;
+  void tellNameChanged(toolkit::Point cell) override;
+  void tellVisibleDataChanged() override;
+  void scheduleTimer(toolkit::GridAnnouncer::Timer timer, std::chrono::milliseconds delay) override;
+  void cancelTimer(toolkit::GridAnnouncer::Timer timer) override;
+
+  QTimer& qtTimer(toolkit::GridAnnouncer::Timer timer);
 
   DrawGrid* m_grid;
-  // The focused cell and the name it was last announced with.
-  QPoint m_announcedCell{-1, -1};
-  QString m_announcedName;
-  QElapsedTimer m_sinceAnnounced;
-  // Announces a change held back by the once-a-second limit when it runs out.
-  QTimer m_heldBack;
+  toolkit::GridAnnouncer m_announcer{*this};
   QTimer m_focusEntered;
+  // Tells a change held back by the once-a-second limit when it runs out.
+  QTimer m_heldBack;
 };
 
 #endif  // VORLA_TOOLKIT_QT_ACCESSIBILITY_H

@@ -46,22 +46,26 @@ DrawGrid::~DrawGrid() = default;
 void DrawGrid::setAccessibleTexts(const char* name, std::function<std::string()> description,
                                   CellText cellName, CellText cellDescription) {
   setAccessibleName(QString::fromUtf8(name));
-  m_accessibleDescription = std::move(description);
-  m_accessibleCellName = std::move(cellName);
-  m_accessibleCellDescription = std::move(cellDescription);
+  m_accessibleTexts.name = name;
+  m_accessibleTexts.description = std::move(description);
+  m_accessibleTexts.cellName = std::move(cellName);
+  m_accessibleTexts.cellDescription = std::move(cellDescription);
+}
+
+void DrawGrid::setAccessibleCellChecked(toolkit::CellState checked) {
+  m_accessibleTexts.cellChecked = std::move(checked);
 }
 
 QString DrawGrid::accessibleDescriptionNow() const {
-  return m_accessibleDescription ? QString::fromStdString(m_accessibleDescription()) : QString();
+  return QString::fromStdString(m_accessibleTexts.describe());
 }
 
 QString DrawGrid::accessibleCellName(int col, int row) const {
-  return m_accessibleCellName ? QString::fromStdString(m_accessibleCellName(col, row)) : QString();
+  return QString::fromStdString(m_accessibleTexts.nameOf({col, row}));
 }
 
 QString DrawGrid::accessibleCellDescription(int col, int row) const {
-  return m_accessibleCellDescription ? QString::fromStdString(m_accessibleCellDescription(col, row))
-                                     : QString();
+  return QString::fromStdString(m_accessibleTexts.descriptionOf({col, row}));
 }
 
 bool DrawGrid::accessibilityListens() {

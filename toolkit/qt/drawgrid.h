@@ -12,6 +12,7 @@
 
 #include "control.h"
 #include "toolkit/core/grid.h"
+#include "toolkit/core/gridaccessibility.h"
 #include "toolkit/core/gridpainter.h"
 #ifdef VORLA_HAVE_XCB
 #include "screenpatch.h"
@@ -46,7 +47,7 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host, private toolk
   using CellPainter = toolkit::CellPainter;
 
   // A text for cell (col, row), UTF-8.
-  using CellText = std::function<std::string(int col, int row)>;
+  using CellText = toolkit::CellText;
 
   explicit DrawGrid(Control* parent = nullptr);
   ~DrawGrid() override;
@@ -62,6 +63,10 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host, private toolk
   // (asked for when read), and each cell's name and description.
   void setAccessibleTexts(const char* name, std::function<std::string()> description,
                           CellText cellName, CellText cellDescription);
+  // Which cells are checked, for platforms whose cells say so; Qt's bridge
+  // gives a table cell no checked state, so this backend only keeps it.
+  void setAccessibleCellChecked(toolkit::CellState checked);
+  const toolkit::AccessibleGridTexts& accessibleTexts() const { return m_accessibleTexts; }
   QString accessibleDescriptionNow() const;
   QString accessibleCellName(int col, int row) const;
   QString accessibleCellDescription(int col, int row) const;
@@ -77,6 +82,7 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host, private toolk
 
   // The canvas the cell painter paints on.
   GridCanvas* canvas() { return &m_painter.canvas(); }
+  const toolkit::GridGeometry& cellGeometry() const { return m_input.geometry(); }
   // Column and row of the current cell.
   QPoint currentCell() const { return {m_input.currentCell().x, m_input.currentCell().y}; }
   // The client area inside the edge, in widget coordinates.
@@ -149,9 +155,7 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host, private toolk
   bool accessibilityListens();
 
   CellPainter m_onDrawCell;
-  std::function<std::string()> m_accessibleDescription;
-  CellText m_accessibleCellName;
-  CellText m_accessibleCellDescription;
+  toolkit::AccessibleGridTexts m_accessibleTexts;
   toolkit::GridInput m_input{*this};
   // Paints the cells into m_buffer and tells which changed.
   toolkit::GridPainter m_painter{*this};

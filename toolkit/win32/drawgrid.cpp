@@ -1,9 +1,17 @@
 #include "drawgrid.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
+#include "gridaccessible.h"
+#include "gridprovider.h"
+
 namespace {
+
+// WM_TIMER ids of the announcer's timers.
+UINT_PTR timerId(toolkit::GridAnnouncer::Timer timer) { return static_cast<UINT_PTR>(timer) + 1; }
 
 toolkit::Color windowColor() {
   const COLORREF c = GetSysColor(COLOR_WINDOW);
@@ -21,10 +29,135 @@ DrawGrid::DrawGrid(Control* parent) : Control(parent) {
 }
 
 DrawGrid::~DrawGrid() {
+  forgetAccessible();
   if (m_memory != nullptr) {
     SelectObject(m_memory, m_oldBitmap);
     DeleteObject(m_bitmap);
     DeleteDC(m_memory);
+  }
+}
+
+void DrawGrid::setAccessibleTexts(const char* name, std::function<std::string()> description,
+                                  CellText cellName, CellText cellDescription) {
+  m_accessibleTexts.name = name;
+  m_accessibleTexts.description = std::move(description);
+  m_accessibleTexts.cellName = std::move(cellName);
+  m_accessibleTexts.cellDescription = std::move(cellDescription);
+}
+
+void DrawGrid::setAccessibleCellChecked(toolkit::CellState checked) {
+  m_accessibleTexts.cellChecked = std::move(checked);
+}
+
+bool DrawGrid::hasFocus() const { return handle() != nullptr && GetFocus() == handle(); }
+
+void DrawGrid::clickCell(int col, int row) {
+  const toolkit::GridGeometry& g = m_input.geometry();
+  const toolkit::Point cell{std::clamp(col, 0, g.colCount - 1), std::clamp(row, 0, g.rowCount - 1)};
+  m_input.selectCell(cell);
+  if (accessibilityListens()) m_announcer.cellToggled(cell);
+}
+
+std::string DrawGrid::cellName(toolkit::Point cell) const { return m_accessibleTexts.nameOf(cell); }
+
+bool DrawGrid::automationListens() const {
+  return m_provider != nullptr && UiaClientsAreListening() != FALSE;
+}
+
+bool DrawGrid::accessibilityListens() const {
+  return m_accessible != nullptr || automationListens();
+}
+
+IRawElementProviderSimple* DrawGrid::automationProvider() {
+  if (m_provider == nullptr) m_provider = new GridProvider(this);
+  m_provider->AddRef();
+  return m_provider;
+}
+
+void DrawGrid::tellFocus(toolkit::Point cell) {
+  NotifyWinEvent(EVENT_OBJECT_FOCUS, handle(), OBJID_CLIENT,
+                 toolkit::cellIndex(m_input.geometry(), cell) + 1);
+  if (automationListens()) {
+    IRawElementProviderSimple* focused = m_provider->cell(cell);
+    UiaRaiseAutomationEvent(focused, UIA_AutomationFocusChangedEventId);
+    focused->Release();
+  }
+}
+
+void DrawGrid::tellNameChanged(toolkit::Point cell) {
+  // The name says the state: a checked cell's state changed with it.
+  const LONG child = toolkit::cellIndex(m_input.geometry(), cell) + 1;
+  NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, handle(), OBJID_CLIENT, child);
+  NotifyWinEvent(EVENT_OBJECT_STATECHANGE, handle(), OBJID_CLIENT, child);
+  if (automationListens()) {
+    IRawElementProviderSimple* changed = m_provider->cell(cell);
+    VARIANT before{};
+    VariantInit(&before);
+    const std::wstring name = toWide(m_accessibleTexts.nameOf(cell));
+    VARIANT now{};
+    VariantInit(&now);
+    now.vt = VT_BSTR;
+    now.bstrVal = SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
+    UiaRaiseAutomationPropertyChangedEvent(changed, UIA_NamePropertyId, before, now);
+    VariantClear(&now);
+    now.vt = VT_I4;
+    now.lVal = m_accessibleTexts.isChecked(cell) ? ToggleState_On : ToggleState_Off;
+    UiaRaiseAutomationPropertyChangedEvent(changed, UIA_ToggleToggleStatePropertyId, before, now);
+    changed->Release();
+  }
+}
+
+void DrawGrid::scheduleTimer(toolkit::GridAnnouncer::Timer timer, std::chrono::milliseconds delay) {
+  SetTimer(handle(), timerId(timer), static_cast<UINT>(delay.count()), nullptr);
+}
+
+void DrawGrid::cancelTimer(toolkit::GridAnnouncer::Timer timer) {
+  KillTimer(handle(), timerId(timer));
+}
+
+LRESULT DrawGrid::answerGetObject(WPARAM flags, LPARAM objectId) {
+  // The first request of either kind while the grid has the focus: the
+  // current cell's focus is told, which the grid's own came too early for.
+  const bool first = m_accessible == nullptr && m_provider == nullptr;
+  if (first && hasFocus() &&
+      (static_cast<LONG>(objectId) == UiaRootObjectId ||
+       static_cast<LONG>(objectId) == OBJID_CLIENT)) {
+    m_announcer.focusEntered();
+  }
+  if (static_cast<LONG>(objectId) == UiaRootObjectId) {
+    IRawElementProviderSimple* provider = automationProvider();
+    const LRESULT result = UiaReturnRawElementProvider(handle(), flags, objectId, provider);
+    provider->Release();
+    return result;
+  }
+  if (static_cast<LONG>(objectId) != OBJID_CLIENT)
+    return DefWindowProcW(handle(), WM_GETOBJECT, flags, objectId);
+  if (m_accessible == nullptr) {
+    // The object's calls come in through COM: in a single-threaded
+    // apartment they arrive on this thread, through its message loop.
+    if (!m_comInitialized)
+      m_comInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    m_accessible = new GridAccessible(this);
+  }
+  return LresultFromObject(__uuidof(IAccessible), flags, m_accessible);
+}
+
+void DrawGrid::forgetAccessible() {
+  if (m_provider != nullptr) {
+    m_provider->detach();
+    // UI Automation lets go of what it holds of the window.
+    if (handle() != nullptr) UiaReturnRawElementProvider(handle(), 0, 0, nullptr);
+    m_provider->Release();
+    m_provider = nullptr;
+  }
+  if (m_accessible != nullptr) {
+    m_accessible->detach();
+    m_accessible->Release();
+    m_accessible = nullptr;
+  }
+  if (m_comInitialized) {
+    CoUninitialize();
+    m_comInitialized = false;
   }
 }
 
@@ -98,6 +231,7 @@ void DrawGrid::repaintNow() {
   GdiFlush();  // before the pixels are written: GDI may still be reading them
   m_painter.paintCells(g, m_input.currentCell(), g.clientRect(), windowColor(), m_onDrawCell);
   showChanged(m_painter.changedInsides());
+  if (accessibilityListens() && !m_painter.changedCells().empty()) m_announcer.cellsChanged();
 }
 
 void DrawGrid::showChanged(const std::vector<toolkit::Rect>& changed) {
@@ -132,6 +266,8 @@ void DrawGrid::paint() {
            dirty.top, SRCCOPY);
   }
   EndPaint(handle(), &ps);
+  if (accessibilityListens() && m_memory != nullptr && !m_painter.changedCells().empty())
+    m_announcer.cellsChanged();
 }
 
 bool DrawGrid::notifySelectCell(int col, int row) {
@@ -149,6 +285,10 @@ void DrawGrid::invalidateGrid() { InvalidateRect(handle(), nullptr, FALSE); }
 
 void DrawGrid::takeFocus() {
   if (GetFocus() != handle()) SetFocus(handle());
+}
+
+void DrawGrid::currentCellMoved() {
+  if (accessibilityListens()) m_announcer.currentCellMoved();
 }
 
 LRESULT DrawGrid::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -195,9 +335,29 @@ LRESULT DrawGrid::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (m_input.key(toKey(wParam), heldModifiers())) return 0;
       break;
     case WM_SETFOCUS:
+      m_input.focusChanged();
+      if (accessibilityListens()) m_announcer.focusEntered();
+      return 0;
     case WM_KILLFOCUS:
       m_input.focusChanged();
       return 0;
+    case WM_TIMER:
+      for (const auto timer : {toolkit::GridAnnouncer::Timer::FocusEntered,
+                               toolkit::GridAnnouncer::Timer::HeldBackName}) {
+        if (wParam == timerId(timer)) {
+          KillTimer(handle(), wParam);  // one-shot
+          m_announcer.timerFired(timer);
+        }
+      }
+      return 0;
+    case WM_GETOBJECT:
+      return answerGetObject(wParam, lParam);
+    case kCallOnGridThread:
+      (*reinterpret_cast<const std::function<void()>*>(lParam))();
+      return 1;
+    case WM_NCDESTROY:
+      forgetAccessible();
+      break;
     default:
       break;
   }

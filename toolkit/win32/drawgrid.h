@@ -1,6 +1,7 @@
 #ifndef VORLA_TOOLKIT_WIN32_DRAWGRID_H
 #define VORLA_TOOLKIT_WIN32_DRAWGRID_H
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -12,7 +13,12 @@
 // toolkit's type of that name here but not where the core is compiled.
 #undef DrawState
 #include "toolkit/core/grid.h"
+#include "toolkit/core/gridaccessibility.h"
 #include "toolkit/core/gridpainter.h"
+
+class GridAccessible;
+class GridProvider;
+struct IRawElementProviderSimple;
 
 // What the cell painter fills on.
 using GridCanvas = toolkit::GridCanvas;
@@ -21,8 +27,15 @@ using GridCanvas = toolkit::GridCanvas;
 // after each cell and a sunken client edge (WS_EX_CLIENTEDGE). Everything is
 // painted into a memory bitmap of the client area first (toolkit::GridPainter);
 // the screen gets the parts that changed. Mouse, keys and wheel go through
-// toolkit::GridInput.
-class DrawGrid : public Control, private toolkit::GridInput::Host, private toolkit::GridSurface {
+// toolkit::GridInput. To assistive technology it is a table of cells named
+// by its owner (MSAA: GridAccessible), made when first asked for; from then
+// on it tells of its changes as toolkit::GridAnnouncer says. To UI
+// Automation it is the same table (GridProvider), and it tells of its
+// changes while UI Automation has clients.
+class DrawGrid : public Control,
+                 private toolkit::GridInput::Host,
+                 private toolkit::GridSurface,
+                 private toolkit::GridAnnouncer::Host {
  public:
   using CellPainter = toolkit::CellPainter;
 
@@ -41,11 +54,22 @@ class DrawGrid : public Control, private toolkit::GridInput::Host, private toolk
   void setOnSelectCell(std::function<void(int col, int row, bool& canSelect)> handler) {
     m_onSelectCell = std::move(handler);
   }
-  // What a screen reader would read of the grid and its cells. This
-  // backend exposes no table to assistive technology yet, so they go unused.
-  using CellText = std::function<std::string(int col, int row)>;
-  void setAccessibleTexts(const char* /*name*/, const std::function<std::string()>& /*description*/,
-                          const CellText& /*cellName*/, const CellText& /*cellDescription*/) {}
+  // What a screen reader reads of the grid and its cells, UTF-8, and which
+  // cells are checked.
+  using CellText = toolkit::CellText;
+  void setAccessibleTexts(const char* name, std::function<std::string()> description,
+                          CellText cellName, CellText cellDescription);
+  void setAccessibleCellChecked(toolkit::CellState checked);
+  const toolkit::AccessibleGridTexts& accessibleTexts() const { return m_accessibleTexts; }
+  // Whether the grid has the keyboard focus.
+  bool hasFocus() const override;
+  // Selects (col, row) as a click on it does, without the pointer: the
+  // owner hears of it through selectCell, the cell becomes current and is
+  // repainted.
+  void clickCell(int col, int row);
+  // The grid's UI Automation provider, made on first use, with a reference
+  // for the caller.
+  IRawElementProviderSimple* automationProvider();
   GridCanvas* canvas() { return &m_painter.canvas(); }
   const toolkit::GridInput& input() const { return m_input; }
 
@@ -61,6 +85,24 @@ class DrawGrid : public Control, private toolkit::GridInput::Host, private toolk
   void invalidateCells(const toolkit::Rect& cells) override;
   void invalidateGrid() override;
   void takeFocus() override;
+  void currentCellMoved() override;
+
+  // toolkit::GridAnnouncer::Host
+  toolkit::Point currentCell() const override { return m_input.currentCell(); }
+  std::string cellName(toolkit::Point cell) const override;
+  void tellFocus(toolkit::Point cell) override;
+  void tellNameChanged(toolkit::Point cell) override;
+  void tellVisibleDataChanged() override {}
+  void scheduleTimer(toolkit::GridAnnouncer::Timer timer, std::chrono::milliseconds delay) override;
+  void cancelTimer(toolkit::GridAnnouncer::Timer timer) override;
+
+  // Whether assistive technology listens: an MSAA client has asked for the
+  // grid, or UI Automation, which has asked for it, has clients. Only then
+  // does the grid tell of its changes.
+  bool accessibilityListens() const;
+  bool automationListens() const;
+  LRESULT answerGetObject(WPARAM flags, LPARAM objectId);
+  void forgetAccessible();
 
   // toolkit::GridSurface: fills into the memory bitmap's pixels.
   void fill(const toolkit::Rect& rect, toolkit::Color color) override;
@@ -79,6 +121,11 @@ class DrawGrid : public Control, private toolkit::GridInput::Host, private toolk
   HGDIOBJ m_oldBitmap = nullptr;
   std::uint32_t* m_pixels = nullptr;  // m_bitmap's, line by line from the top
   std::ptrdiff_t m_stride = 0;        // pixels per line
+  toolkit::AccessibleGridTexts m_accessibleTexts;
+  toolkit::GridAnnouncer m_announcer{*this};
+  GridAccessible* m_accessible = nullptr;  // holds a reference
+  GridProvider* m_provider = nullptr;      // holds a reference
+  bool m_comInitialized = false;
 };
 
 #endif  // VORLA_TOOLKIT_WIN32_DRAWGRID_H
