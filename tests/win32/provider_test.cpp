@@ -7,12 +7,14 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "dialogform.h"
 #include "drawgrid.h"
+#include "gridaccessible.h"
 #include "uiaprovider_api.h"
 
 namespace {
@@ -184,6 +186,34 @@ TEST_F(ProviderTest, CallsFromAnotherThreadRunOnTheGridsThread) {
   EXPECT_TRUE(form.at(7, 3));
   ASSERT_FALSE(form.threads.empty());
   for (const DWORD thread : form.threads) EXPECT_EQ(thread, GetCurrentThreadId());
+}
+
+// The grid runs only the calls its own callOnGridThread waits for: a
+// kCallOnGridThread from anywhere else (another process's lParam points
+// into nothing of ours) runs nothing.
+TEST_F(ProviderTest, AStrayCallMessageRunsNothing) {
+  bool ran = false;
+  const std::function<void()> stray = [&ran] { ran = true; };
+  DWORD_PTR answered = 1;
+  std::atomic<bool> done{false};
+  HWND gridWindow = form.grid->handle();
+  std::thread sender([&] {
+    SendMessageTimeoutW(gridWindow, kCallOnGridThread, 0, reinterpret_cast<LPARAM>(&stray),
+                        SMTO_NORMAL, 5000, &answered);
+    done = true;
+  });
+  MSG msg;
+  while (!done) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) != FALSE) DispatchMessageW(&msg);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+  sender.join();
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(answered, 0U);
+  // The grid's own way still runs.
+  bool own = false;
+  EXPECT_TRUE(callOnGridThread(gridWindow, [&own] { own = true; }));
+  EXPECT_TRUE(own);
 }
 
 // A provider outlives its grid: once the grid is gone, it says so.

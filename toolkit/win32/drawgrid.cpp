@@ -353,8 +353,7 @@ LRESULT DrawGrid::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETOBJECT:
       return answerGetObject(wParam, lParam);
     case kCallOnGridThread:
-      (*reinterpret_cast<const std::function<void()>*>(lParam))();
-      return 1;
+      return runCallSentToGrid(lParam) ? 1 : 0;
     case WM_NCDESTROY:
       forgetAccessible();
       break;

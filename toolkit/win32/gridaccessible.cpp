@@ -1,7 +1,10 @@
 #include "gridaccessible.h"
 
+#include <algorithm>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "drawgrid.h"
 #include "toolkit/core/gridaccessibility.h"
@@ -21,6 +24,12 @@ void setChild(VARIANT* out, LONG childId) {
   out->lVal = childId;
 }
 
+// The calls that callOnGridThread has sent and still waits for. The grid's
+// thread runs a call holding the lock, so its sender cannot stop waiting
+// (and destroy the call) while it runs.
+std::mutex g_waitingLock;
+std::vector<const std::function<void()>*> g_waiting;
+
 }  // namespace
 
 bool callOnGridThread(HWND hwnd, const std::function<void()>& call) {
@@ -28,10 +37,24 @@ bool callOnGridThread(HWND hwnd, const std::function<void()>& call) {
     call();
     return true;
   }
+  {
+    const std::lock_guard lock(g_waitingLock);
+    g_waiting.push_back(&call);
+  }
   DWORD_PTR answered = 0;
-  return SendMessageTimeoutW(hwnd, kCallOnGridThread, 0, reinterpret_cast<LPARAM>(&call),
-                             SMTO_NORMAL, kCallTimeoutMs, &answered) != 0 &&
-         answered != 0;
+  const bool sent = SendMessageTimeoutW(hwnd, kCallOnGridThread, 0, reinterpret_cast<LPARAM>(&call),
+                                        SMTO_NORMAL, kCallTimeoutMs, &answered) != 0;
+  const std::lock_guard lock(g_waitingLock);
+  std::erase(g_waiting, &call);
+  return sent && answered != 0;
+}
+
+bool runCallSentToGrid(LPARAM lParam) {
+  const std::lock_guard lock(g_waitingLock);
+  const auto* call = reinterpret_cast<const std::function<void()>*>(lParam);
+  if (std::find(g_waiting.begin(), g_waiting.end(), call) == g_waiting.end()) return false;
+  (*call)();
+  return true;
 }
 
 GridAccessible::GridAccessible(DrawGrid* grid) : m_grid(grid), m_hwnd(grid->handle()) {

@@ -18,6 +18,11 @@ class DrawGrid;
 bool callOnGridThread(HWND hwnd, const std::function<void()>& call);
 // The message callOnGridThread sends: lParam points to the call.
 inline constexpr UINT kCallOnGridThread = WM_USER + 1;
+// The grid window's answer to kCallOnGridThread: runs the call lParam points
+// to if callOnGridThread is waiting for it, and returns whether it ran. Any
+// other lParam runs nothing: one sent by another process, which points into
+// nothing of ours, or one that arrives after its sender gave up waiting.
+bool runCallSentToGrid(LPARAM lParam);
 
 // The draw grid's client object for MSAA (OBJID_CLIENT): a table whose
 // children 1 .. colCount * rowCount are its cells as simple elements, row by
