@@ -52,6 +52,19 @@ TEST(EditCommandTest, OnlyCtrlWithCOrVInEitherCase) {
   }
 }
 
+TEST(EditHandlersTest, EachCommandRunsItsOwnHandler) {
+  std::string ran;
+  const toolkit::EditHandlers handlers{[&ran] { ran += "copy "; }, [&ran] { ran += "paste "; }};
+  handlers.run(EditCommand::Copy);
+  handlers.run(EditCommand::Paste);
+  handlers.run(EditCommand::None);
+  EXPECT_EQ(ran, "copy paste ");
+  // A form without handlers takes the keys and does nothing.
+  const toolkit::EditHandlers none;
+  none.run(EditCommand::Copy);
+  none.run(EditCommand::Paste);
+}
+
 TEST(DropKindTest, OneFileOrElseText) {
   struct Case {
     int files = 0;

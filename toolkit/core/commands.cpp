@@ -18,6 +18,19 @@ EditCommand editCommand(char32_t letter, Modifiers modifiers) {
   }
 }
 
+void EditHandlers::run(EditCommand command) const {
+  switch (command) {
+    case EditCommand::Copy:
+      if (copy) copy();
+      return;
+    case EditCommand::Paste:
+      if (paste) paste();
+      return;
+    case EditCommand::None:
+      return;
+  }
+}
+
 DropKind dropKind(int localFiles, bool hasText) {
   if (localFiles == 1) return DropKind::File;
   if (localFiles == 0 && hasText) return DropKind::Text;

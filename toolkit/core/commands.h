@@ -2,6 +2,7 @@
 #define VORLA_TOOLKIT_CORE_COMMANDS_H
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,15 @@ enum class EditCommand { None, Copy, Paste };
 // carries, as for mnemonics), in either case. With Shift, Alt or Meta held
 // too, or any other key, None.
 EditCommand editCommand(char32_t letter, Modifiers modifiers);
+
+// A form's handlers of the edit commands.
+struct EditHandlers {
+  std::function<void()> copy;
+  std::function<void()> paste;
+
+  // Runs the command's handler, if it has one; None runs nothing.
+  void run(EditCommand command) const;
+};
 
 // What a drop on a form offers, as a backend finds it in the dropped data.
 enum class DropKind { None, File, Text };

@@ -119,17 +119,7 @@ void DialogForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void DialogForm::editCommand(toolkit::EditCommand command) {
-  if (m_closed) return;
-  switch (command) {
-    case toolkit::EditCommand::Copy:
-      if (m_onCopy) m_onCopy();
-      return;
-    case toolkit::EditCommand::Paste:
-      if (m_onPaste) m_onPaste();
-      return;
-    case toolkit::EditCommand::None:
-      return;
-  }
+  if (!m_closed) m_edit.run(command);
 }
 
 namespace {

@@ -50,8 +50,8 @@ class DialogForm : public QWidget {
   void setTabOrder(std::span<Control* const> controls);
   void setOnCreate(std::function<void()> handler);
   void setOnClose(std::function<void(CloseAction&)> handler);
-  void setOnCopy(std::function<void()> handler) { m_onCopy = std::move(handler); }
-  void setOnPaste(std::function<void()> handler) { m_onPaste = std::move(handler); }
+  void setOnCopy(std::function<void()> handler) { m_edit.copy = std::move(handler); }
+  void setOnPaste(std::function<void()> handler) { m_edit.paste = std::move(handler); }
   // UTF-8.
   void setOnDropText(std::function<void(const std::string&)> handler) {
     m_onDropText = std::move(handler);
@@ -87,8 +87,7 @@ class DialogForm : public QWidget {
 
   Accelerators* m_accelerators;
   std::unique_ptr<NativeCloseWatcher> m_closeWatcher;
-  std::function<void()> m_onCopy;
-  std::function<void()> m_onPaste;
+  toolkit::EditHandlers m_edit;
   std::function<void(const std::string&)> m_onDropText;
   std::function<void(const std::filesystem::path&)> m_onDropFile;
   toolkit::MessageQueue m_messages;

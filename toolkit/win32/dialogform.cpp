@@ -156,17 +156,7 @@ bool DialogForm::clickMnemonic(char32_t typed, toolkit::Modifiers modifiers) {
 }
 
 void DialogForm::runEditCommand(toolkit::EditCommand command) {
-  if (m_closed) return;
-  switch (command) {
-    case toolkit::EditCommand::Copy:
-      if (m_onCopy) m_onCopy();
-      return;
-    case toolkit::EditCommand::Paste:
-      if (m_onPaste) m_onPaste();
-      return;
-    case toolkit::EditCommand::None:
-      return;
-  }
+  if (!m_closed) m_edit.run(command);
 }
 
 void DialogForm::showMessage(std::string text) {

@@ -42,8 +42,8 @@ class DialogForm : public Control {
   void setTabOrder(std::span<Control* const> controls);
   void setOnCreate(std::function<void()> handler) { m_onCreate = std::move(handler); }
   void setOnClose(std::function<void(CloseAction&)> handler) { m_onClose = std::move(handler); }
-  void setOnCopy(std::function<void()> handler) { m_onCopy = std::move(handler); }
-  void setOnPaste(std::function<void()> handler) { m_onPaste = std::move(handler); }
+  void setOnCopy(std::function<void()> handler) { m_edit.copy = std::move(handler); }
+  void setOnPaste(std::function<void()> handler) { m_edit.paste = std::move(handler); }
   // UTF-8.
   void setOnDropText(std::function<void(const std::string&)> handler) {
     m_onDropText = std::move(handler);
@@ -78,8 +78,7 @@ class DialogForm : public Control {
 
   std::function<void()> m_onCreate;
   std::function<void(CloseAction&)> m_onClose;
-  std::function<void()> m_onCopy;
-  std::function<void()> m_onPaste;
+  toolkit::EditHandlers m_edit;
   std::function<void(const std::string&)> m_onDropText;
   std::function<void(const std::filesystem::path&)> m_onDropFile;
   toolkit::MessageQueue m_messages;
