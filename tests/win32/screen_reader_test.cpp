@@ -75,28 +75,31 @@ BOOL CALLBACK findForm(HWND hwnd, LPARAM data) {
   return FALSE;
 }
 
+struct ChildSearch {
+  const wchar_t* windowClass = nullptr;
+  const wchar_t* caption = nullptr;
+  HWND found = nullptr;
+};
+
+// An EnumChildWindows callback: a CALLBACK function, not a lambda, which
+// the 32-bit build could not pass as one.
+BOOL CALLBACK matchChild(HWND hwnd, LPARAM data) {
+  auto* s = reinterpret_cast<ChildSearch*>(data);
+  std::array<wchar_t, 64> name{};
+  GetClassNameW(hwnd, name.data(), static_cast<int>(name.size()));
+  if (lstrcmpiW(name.data(), s->windowClass) != 0) return TRUE;
+  if (s->caption != nullptr) {
+    GetWindowTextW(hwnd, name.data(), static_cast<int>(name.size()));
+    if (lstrcmpW(name.data(), s->caption) != 0) return TRUE;
+  }
+  s->found = hwnd;
+  return FALSE;
+}
+
 // A child window of form of the class and caption given.
 HWND findChild(HWND form, const wchar_t* windowClass, const wchar_t* caption) {
-  struct Search {
-    const wchar_t* windowClass = nullptr;
-    const wchar_t* caption = nullptr;
-    HWND found = nullptr;
-  } search{windowClass, caption};
-  EnumChildWindows(
-      form,
-      [](HWND hwnd, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        std::array<wchar_t, 64> name{};
-        GetClassNameW(hwnd, name.data(), static_cast<int>(name.size()));
-        if (lstrcmpiW(name.data(), s->windowClass) != 0) return TRUE;
-        if (s->caption != nullptr) {
-          GetWindowTextW(hwnd, name.data(), static_cast<int>(name.size()));
-          if (lstrcmpW(name.data(), s->caption) != 0) return TRUE;
-        }
-        s->found = hwnd;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  ChildSearch search{windowClass, caption};
+  EnumChildWindows(form, matchChild, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
