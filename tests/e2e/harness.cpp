@@ -104,6 +104,14 @@ bool VorlaSession::saveScreen(const QString& path) {
   request.program = programUnderTest().command;
   request.arguments = programUnderTest().arguments;
   request.environment = x11_test::bareSessionEnvironment(m_server.display());
+  if (programUnderTest().underWine() && !request.environment.contains(QStringLiteral("LANG")) &&
+      !request.environment.contains(QStringLiteral("LC_ALL")) &&
+      !request.environment.contains(QStringLiteral("LC_CTYPE"))) {
+    // Wine maps a non-Latin keymap's keys to their Latin virtual keys only
+    // in a locale that can spell the keymap's letters, as a desktop's is; a
+    // bare environment (no locale at all) has only ASCII.
+    request.environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+  }
   if (m_options.adjustEnvironment) m_options.adjustEnvironment(request.environment);
   request.stderrPath = m_dir.filePath(QStringLiteral("vorla.stderr"));
   request.title = QStringLiteral("vorla");
