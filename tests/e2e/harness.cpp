@@ -85,11 +85,7 @@ bool VorlaSession::saveScreen(const QString& path) {
     if (!m_server.startClient(m_options.windowManager, &error)) {
       return ::testing::AssertionFailure() << error.toStdString();
     }
-    // An EWMH window manager announces itself on the root window.
-    const bool ready = pollUntil(QDeadlineTimer(30000), [&] {
-      return m_desktop.property(m_desktop.rootWindow(), "_NET_SUPPORTING_WM_CHECK").has_value();
-    });
-    if (!ready) {
+    if (!m_desktop.waitForWindowManager(QDeadlineTimer(30000))) {
       return ::testing::AssertionFailure()
              << m_options.windowManager.join(' ').toStdString() << " did not take over within 30 s";
     }

@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "poll_until.h"
+
 namespace x11_test {
 
 namespace {
@@ -240,6 +242,38 @@ XWindow Desktop::cover(const QRect& area) {
   XMapRaised(m_dpy, window);
   sync();
   return window;
+}
+
+bool Desktop::waitForWindowManager(const QDeadlineTimer& deadline) {
+  // Half a second is far longer than a manager that runs takes to frame a window.
+  constexpr std::chrono::milliseconds kRemap(500);
+  return pollUntil(
+             deadline,
+             [&] { return property(rootWindow(), "_NET_SUPPORTING_WM_CHECK").has_value(); }) &&
+         windowManagerTakesWindow(deadline, kRemap);
+}
+
+bool Desktop::windowManagerTakesWindow(const QDeadlineTimer& deadline,
+                                       std::chrono::milliseconds remap) {
+  XSetWindowAttributes attributes{};
+  const XWindow probe = XCreateWindow(m_dpy, rootWindow(), 0, 0, 1, 1, 0, CopyFromParent,
+                                      InputOutput, nullptr, 0, &attributes);
+  XStoreName(m_dpy, probe, "vorla-test-probe");
+  bool taken = false;
+  while (!taken) {
+    // Unmapping first makes a map that never went through the manager
+    // (mapped before it redirected maps) reach it too.
+    XUnmapWindow(m_dpy, probe);
+    XMapWindow(m_dpy, probe);
+    sync();
+    QDeadlineTimer attempt(remap);
+    if (deadline.deadline() < attempt.deadline()) attempt = deadline;
+    taken = pollUntil(attempt, [&] { return property(probe, "WM_STATE").has_value(); });
+    if (deadline.hasExpired()) break;
+  }
+  XDestroyWindow(m_dpy, probe);
+  sync();
+  return taken;
 }
 
 void Desktop::destroyWindow(XWindow window) {

@@ -5,12 +5,14 @@
 #define VORLA_TESTS_SUPPORT_X11_DESKTOP_H
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -86,6 +88,16 @@ class Desktop {
   // any window manager, as a menu or a tooltip is; what it hides gets an
   // expose when destroyWindow takes it away again.
   XWindow cover(const QRect& area);
+  // Waits until an EWMH window manager has announced itself on the root
+  // window (_NET_SUPPORTING_WM_CHECK) and takes new windows; false if not
+  // by the deadline. A manager that has just announced itself may still be
+  // starting, and openbox loses a window mapped then or leaves it unmanaged.
+  bool waitForWindowManager(const QDeadlineTimer& deadline);
+  // Whether the window manager takes a new window: maps a small window of
+  // this client, waits until the manager has taken it (ICCCM's WM_STATE on
+  // it), then destroys it. While the window is not taken it is mapped again
+  // every `remap`, until the deadline.
+  bool windowManagerTakesWindow(const QDeadlineTimer& deadline, std::chrono::milliseconds remap);
   // Destroys the window from this client, as `xdotool windowclose` does.
   void destroyWindow(XWindow window);
   // Whether the window lists `protocol` (e.g. "WM_DELETE_WINDOW") in WM_PROTOCOLS.
