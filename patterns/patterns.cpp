@@ -213,9 +213,13 @@ ReadResult ReadLife105(Lines& lines) {
     if (trimmed.front() == '#') {
       const char kind = trimmed.size() > 1 ? trimmed[1] : ' ';
       if (kind == 'P' || kind == 'p') {
-        std::string_view rest = trimmed.substr(2);
-        if (!TakeCoordinate(rest, origin_x) || !TakeCoordinate(rest, origin_y) ||
-            !Trim(rest).empty()) {
+        std::string_view rest = Trim(trimmed.substr(2));
+        // A bare "#P", as some widespread files have it, is "#P 0 0".
+        if (rest.empty()) {
+          origin_x = 0;
+          origin_y = 0;
+        } else if (!TakeCoordinate(rest, origin_x) || !TakeCoordinate(rest, origin_y) ||
+                   !Trim(rest).empty()) {
           return Refuse(Reason::kBadLine, lines.number(), trimmed);
         }
         if (origin_x > kNumberLimit || origin_x < -kNumberLimit || origin_y > kNumberLimit ||

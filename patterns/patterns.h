@@ -72,7 +72,9 @@ struct ReadResult {
 // Line ends may be LF, CR LF or CR alone; a UTF-8 byte-order mark at the
 // start is skipped; NUL and other control characters but tab, vertical tab
 // and form feed are refused as binary, wherever they stand. Bytes of 0x80 and
-// above are taken only in comment lines.
+// above are taken only in comment lines. In Life 1.05 a "#P" line without
+// coordinates starts its block at 0, 0, as "#P 0 0" does, and so do cells
+// before any "#P"; blocks that overlap add up their living cells.
 ReadResult Read(std::string_view text);
 
 // Reads the file at path with Read. A file larger than kMaxTextBytes is
