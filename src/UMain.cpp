@@ -165,7 +165,7 @@ void TfrmMain::FormPaste() {
 
 void TfrmMain::FormDropText(const std::string& aText) { PlacePattern(patterns::Read(aText)); }
 
-void TfrmMain::FormDropFile(const std::filesystem::path& aPath) {
+void TfrmMain::FormDropFile(const std::filesystem::path::string_type& aPath) {
   PlacePattern(patterns::ReadFile(aPath));
 }
 

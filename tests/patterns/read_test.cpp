@@ -242,15 +242,35 @@ TEST(ReadSize, AFileOverTheLimitIsRefusedFromItsSize) {
     std::ofstream file(path, std::ios::binary);
     file << "x = 1, y = 1\no!";
   }
-  const patterns::ReadResult small = patterns::ReadFile(path);
+  const patterns::ReadResult small = patterns::ReadFile(path.native());
   EXPECT_TRUE(small.ok) << patterns::Message(small.refusal);
   // A sparse file: its size says too large, its bytes are never read.
   std::filesystem::resize_file(path, patterns::kMaxTextBytes + 1);
-  const patterns::ReadResult large = patterns::ReadFile(path);
+  const patterns::ReadResult large = patterns::ReadFile(path.native());
   EXPECT_EQ(large.refusal.reason, Reason::kTooLong);
   EXPECT_EQ(large.refusal.number, patterns::kMaxTextBytes + 1);
   std::filesystem::remove(path);
-  EXPECT_EQ(patterns::ReadFile(path).refusal.reason, Reason::kUnreadable);
+  EXPECT_EQ(patterns::ReadFile(path.native()).refusal.reason, Reason::kUnreadable);
+}
+
+TEST(ReadFiles, ANameBeyondAsciiAndAnyCodePageOpens) {
+  // German, Russian and an emoji: no single ANSI code page holds them all.
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() /
+      u8"vorla_G\u00e4nsebl\u00fcmchen_\u0416\u0443\u043a_\U0001F407.lif";
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << "#Life 1.05\n#P\n.*\n*.\n";
+  }
+  const patterns::ReadResult result = patterns::ReadFile(path.native());
+  std::filesystem::remove(path);
+  ASSERT_TRUE(result.ok) << patterns::Message(result.refusal);
+  EXPECT_EQ(Picture(result.pattern), (std::vector<std::string>{".O", "O."}));
+}
+
+TEST(ReadFiles, AFolderIsUnreadable) {
+  EXPECT_EQ(patterns::ReadFile(std::filesystem::temp_directory_path().native()).refusal.reason,
+            Reason::kUnreadable);
 }
 
 struct FileCase {
@@ -278,7 +298,7 @@ class ReadFileAccepts : public ::testing::TestWithParam<FileCase> {};
 TEST_P(ReadFileAccepts, TheBoxAndItsCells) {
   const FileCase& c = GetParam();
   const patterns::ReadResult result =
-      patterns::ReadFile(std::filesystem::path(VORLA_PATTERN_CORPUS) / c.file);
+      patterns::ReadFile((std::filesystem::path(VORLA_PATTERN_CORPUS) / c.file).native());
   ASSERT_TRUE(result.ok) << patterns::Message(result.refusal);
   EXPECT_EQ(Picture(result.pattern), c.picture);
 }
