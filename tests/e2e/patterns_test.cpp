@@ -407,6 +407,10 @@ TEST_P(LargeTextTest, ComesInPiecesAndTheAnimationRunsOn) {
   ASSERT_EQ(session.messageWindows().size(), 1U);
   session.key(XK_Return);
   ASSERT_TRUE(session.waitForMessageWindows(0));
+  // The blinker blinks on, nothing else, once the box's place is painted again.
+  ASSERT_TRUE(session.waitForFieldWhere(
+      [&](const Field& f) { return f == seen || f == nextGeneration(seen); }, "the blinker",
+      &seen));
   EXPECT_TRUE(animationAdvances(seen, 3));
 }
 

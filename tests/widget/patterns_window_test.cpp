@@ -145,7 +145,8 @@ TEST_F(PatternWindowTest, TheAnimationTicksWhileABoxIsOpen) {
   setFieldA(kBlinker);
   setClipboard("Hallo");
   window().FormPaste();
-  settle();
+  // The clipboard's answer, then the box, each from the event loop.
+  ASSERT_TRUE(QTest::qWaitFor([] { return !messageBoxes().empty(); }, 1000));
   ASSERT_EQ(messageBoxes().size(), 1U);
   QSignalSpy ticks(window().tmrAnimation, &IntervalTimer::onTimer);
   ASSERT_TRUE(ticks.wait(1000));

@@ -27,6 +27,8 @@ class ClipboardReader : public QObject {
     m_bound.setSingleShot(true);
     m_bound.setTimerType(Qt::PreciseTimer);
     connect(&m_bound, &QTimer::timeout, this, &ClipboardReader::boundRunOut);
+    m_qtReadSoon.setSingleShot(true);
+    connect(&m_qtReadSoon, &QTimer::timeout, this, &ClipboardReader::readThroughQt);
   }
 
   // The one reader of the application, made with it.
@@ -54,14 +56,18 @@ class ClipboardReader : public QObject {
 #endif
     // Qt's own read: in process where Qt owns the clipboard or runs without a
     // display server; on Wayland Qt's read gives up after a second without data.
-    QTimer::singleShot(0, this, [this, id] {
-      const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
-      answer(id, text.isEmpty() ? ClipboardRead{ClipboardRead::Result::NoText, {}}
-                                : ClipboardRead{ClipboardRead::Result::Text, text.toStdString()});
-    });
+    m_qtRead = id;
+    m_qtReadSoon.start(0);
   }
 
  private:
+  void readThroughQt() {
+    const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+    answer(m_qtRead, text.isEmpty()
+                         ? ClipboardRead{ClipboardRead::Result::NoText, {}}
+                         : ClipboardRead{ClipboardRead::Result::Text, text.toStdString()});
+  }
+
   void answer(std::uint64_t id, const ClipboardRead& read) {
     dropRequest();
     if (m_reads.answer(id, read, ClipboardReads::Clock::now())) m_bound.stop();
@@ -91,7 +97,10 @@ class ClipboardReader : public QObject {
 
   ClipboardReads m_reads;
   QTimer m_bound;
-  QPointer<QObject> m_request;
+  QPointer<QObject> m_request;  // on X11
+  // Elsewhere: QClipboard, read from the event loop, and the read it answers.
+  QTimer m_qtReadSoon;
+  std::uint64_t m_qtRead = 0;
 };
 
 }  // namespace

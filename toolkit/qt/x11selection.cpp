@@ -1,7 +1,6 @@
 #include "x11selection.h"
 
 #include <QSocketNotifier>
-#include <QTimer>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -32,7 +31,9 @@ void appendLatin1(std::string& utf8, std::string_view latin1) {
 X11SelectionRead::X11SelectionRead(Finished finished, QObject* parent)
     : QObject(parent), m_finished(std::move(finished)) {
   // From the event loop, so that finished never runs inside the caller.
-  QTimer::singleShot(0, this, &X11SelectionRead::start);
+  m_startSoon.setSingleShot(true);
+  connect(&m_startSoon, &QTimer::timeout, this, &X11SelectionRead::start);
+  m_startSoon.start(0);
 }
 
 X11SelectionRead::~X11SelectionRead() {
@@ -192,6 +193,6 @@ void X11SelectionRead::finish(toolkit::ClipboardRead::Result result) {
   m_done = true;
   if (m_notifier != nullptr) m_notifier->setEnabled(false);
   toolkit::ClipboardRead read{result, {}};
-  if (result == toolkit::ClipboardRead::Result::Text) read.text = std::move(m_text);
+  if (result == toolkit::ClipboardRead::Result::Text) read.text = std::exchange(m_text, {});
   if (m_finished) m_finished(read);
 }

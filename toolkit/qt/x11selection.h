@@ -4,6 +4,7 @@
 #include <xcb/xcb.h>
 
 #include <QObject>
+#include <QTimer>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -43,6 +44,7 @@ class X11SelectionRead : public QObject {
   void finish(toolkit::ClipboardRead::Result result);
 
   Finished m_finished;
+  QTimer m_startSoon;
   xcb_connection_t* m_connection = nullptr;
   xcb_window_t m_window = 0;
   QSocketNotifier* m_notifier = nullptr;
