@@ -1,8 +1,6 @@
 // Patterns in and out through the X server's CLIPBOARD: Ctrl+V places a
 // pattern centred, Ctrl+C gives the field as RLE, refusals show a message
 // box and leave the field and the animation as they were.
-#include <signal.h>
-
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,6 +10,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <csignal>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -374,7 +373,7 @@ class LargeTextTest : public ClipboardOwnerTest,
 TEST_P(LargeTextTest, ComesInPiecesAndTheAnimationRunsOn) {
   const LargeTextCase& c = GetParam();
   QByteArray text("x = 3, y = 3\nbo$2bo$3o!\n");
-  text += QByteArray(c.mebibytes * 1024 * 1024 - text.size(), 'c');
+  text += QByteArray(qsizetype{c.mebibytes} * 1024 * 1024 - text.size(), 'c');
   ASSERT_TRUE(serve(text));
   Field seen;
   ASSERT_TRUE(runBlinker(&seen));

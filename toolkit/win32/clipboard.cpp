@@ -45,7 +45,7 @@ std::string clipboardText() {
 }
 
 void requestClipboardText(Control* /*requester*/,
-                          std::function<void(const toolkit::ClipboardRead&)> done) {
+                          const std::function<void(const toolkit::ClipboardRead&)>& done) {
   std::string text = clipboardText();
   if (!done) return;
   if (text.empty()) {

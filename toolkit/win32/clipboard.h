@@ -17,7 +17,7 @@ std::string clipboardText();
 // answers at once, so done runs before this returns, with the text or no
 // text, never no answer.
 void requestClipboardText(Control* requester,
-                          std::function<void(const toolkit::ClipboardRead&)> done);
+                          const std::function<void(const toolkit::ClipboardRead&)>& done);
 // Puts text (UTF-8, "\n" line ends) on the clipboard as CF_UNICODETEXT with
 // "\r\n" line ends, as Windows programs expect; the thread's active window,
 // the form whose key asked for it, owns it.
