@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <system_error>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace patterns {
 namespace {
@@ -213,9 +216,13 @@ ReadResult ReadLife105(Lines& lines) {
     if (trimmed.front() == '#') {
       const char kind = trimmed.size() > 1 ? trimmed[1] : ' ';
       if (kind == 'P' || kind == 'p') {
-        std::string_view rest = trimmed.substr(2);
-        if (!TakeCoordinate(rest, origin_x) || !TakeCoordinate(rest, origin_y) ||
-            !Trim(rest).empty()) {
+        std::string_view rest = Trim(trimmed.substr(2));
+        // A bare "#P", as some widespread files have it, is "#P 0 0".
+        if (rest.empty()) {
+          origin_x = 0;
+          origin_y = 0;
+        } else if (!TakeCoordinate(rest, origin_x) || !TakeCoordinate(rest, origin_y) ||
+                   !Trim(rest).empty()) {
           return Refuse(Reason::kBadLine, lines.number(), trimmed);
         }
         if (origin_x > kNumberLimit || origin_x < -kNumberLimit || origin_y > kNumberLimit ||
@@ -372,6 +379,35 @@ ReadResult ReadRle(Lines& lines) {
   return result;  // no final '!': the text's end ends the pattern
 }
 
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// C's stdio rather than iostreams: std::ifstream brings libstdc++'s whole
+// locale machinery into a static Windows build, some 900 KiB.
+File OpenForReading(const std::filesystem::path::string_type& name) {
+#ifdef _WIN32
+  // The wide name, so that a name outside the ANSI code page opens too.
+  return File(_wfopen(name.c_str(), L"rb"));
+#else
+  return File(std::fopen(name.c_str(), "rb"));
+#endif
+}
+
+// The size of an open regular file; false for anything else (a folder).
+bool SizeOf(std::FILE* file, std::uint64_t& size) {
+#ifdef _WIN32
+  struct _stat64 status {};
+  if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) return false;
+#else
+  struct stat status {};
+  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+#endif
+  size = static_cast<std::uint64_t>(status.st_size);
+  return true;
+}
+
 }  // namespace
 
 ReadResult Read(std::string_view text) {
@@ -424,18 +460,17 @@ ReadResult Read(std::string_view text) {
   return Refuse(Reason::kNotAPattern, scan.number(), first);
 }
 
-ReadResult ReadFile(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return Refuse(Reason::kUnreadable, 0);
+ReadResult ReadFile(const std::filesystem::path::string_type& name) {
+  const File file = OpenForReading(name);
+  std::uint64_t size = 0;
+  if (!file || !SizeOf(file.get(), size)) return Refuse(Reason::kUnreadable, 0);
   if (size > kMaxTextBytes) {
     ReadResult result = Refuse(Reason::kTooLong, 0);
     result.refusal.number = size;
     return result;
   }
-  std::ifstream file(path, std::ios::binary);
   std::string text(static_cast<std::size_t>(size), '\0');
-  if (!file || !file.read(text.data(), static_cast<std::streamsize>(size))) {
+  if (std::fread(text.data(), 1, text.size(), file.get()) != text.size()) {
     return Refuse(Reason::kUnreadable, 0);
   }
   return Read(text);

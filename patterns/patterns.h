@@ -72,13 +72,17 @@ struct ReadResult {
 // Line ends may be LF, CR LF or CR alone; a UTF-8 byte-order mark at the
 // start is skipped; NUL and other control characters but tab, vertical tab
 // and form feed are refused as binary, wherever they stand. Bytes of 0x80 and
-// above are taken only in comment lines.
+// above are taken only in comment lines. In Life 1.05 a "#P" line without
+// coordinates starts its block at 0, 0, as "#P 0 0" does, and so do cells
+// before any "#P"; blocks that overlap add up their living cells.
 ReadResult Read(std::string_view text);
 
-// Reads the file at path with Read. A file larger than kMaxTextBytes is
-// refused as kTooLong from its size, without being read; one that cannot be
-// opened or read as kUnreadable.
-ReadResult ReadFile(const std::filesystem::path& path);
+// Reads the file of that name with Read. A file larger than kMaxTextBytes
+// is refused as kTooLong from its size, without being read; one that cannot
+// be opened or read, or is no regular file, as kUnreadable. The name is the
+// system's own (UTF-16 on Windows): a std::filesystem::path would bring
+// libstdc++'s locale machinery into a static Windows build.
+ReadResult ReadFile(const std::filesystem::path::string_type& name);
 
 // The refusal in German, one sentence for a message box, e.g. "Das Muster ist
 // 120 × 30 Zellen groß; das Spielfeld hat 80 × 24." Names the line where

@@ -155,17 +155,26 @@ std::string TfrmMain::SpielfeldCellDescription(int aCol, int aRow) {
 void TfrmMain::FormCopy() { setClipboardText(patterns::WriteRle(A)); }
 
 void TfrmMain::FormPaste() {
-  const std::string text = clipboardText();
-  if (text.empty()) {
-    showMessage(umain_layout::kPatternTexts.noClipboardText);
-    return;
-  }
-  PlacePattern(patterns::Read(text));
+  // The answer comes later, from the event loop: the animation and the
+  // input go on while the clipboard's owner is asked.
+  requestClipboardText(this, [this](const toolkit::ClipboardRead& aRead) {
+    switch (aRead.result) {
+      case toolkit::ClipboardRead::Result::Text:
+        PlacePattern(patterns::Read(aRead.text));
+        break;
+      case toolkit::ClipboardRead::Result::NoText:
+        showMessage(umain_layout::kPatternTexts.noClipboardText);
+        break;
+      case toolkit::ClipboardRead::Result::NoAnswer:
+        showMessage(umain_layout::kPatternTexts.noClipboardAnswer);
+        break;
+    }
+  });
 }
 
 void TfrmMain::FormDropText(const std::string& aText) { PlacePattern(patterns::Read(aText)); }
 
-void TfrmMain::FormDropFile(const std::filesystem::path& aPath) {
+void TfrmMain::FormDropFile(const std::filesystem::path::string_type& aPath) {
   PlacePattern(patterns::ReadFile(aPath));
 }
 

@@ -60,7 +60,7 @@ class TfrmMain : public DialogForm {
   void FormCopy();
   void FormPaste();
   void FormDropText(const std::string& aText);
-  void FormDropFile(const std::filesystem::path& aPath);
+  void FormDropFile(const std::filesystem::path::string_type& aPath);
 
  private:
   // Places a pattern read, centred, or tells the user why it was refused.

@@ -78,12 +78,16 @@ struct GridTexts {
 };
 inline constexpr GridTexts kGridTexts{"Spielfeld", "lebend", "tot", "Spalte", "Zeile"};
 
-// What the window says when Ctrl+V finds no text on the clipboard; the
-// pattern library words its own refusals.
+// What the window says when Ctrl+V finds no text on the clipboard, and
+// when the clipboard's owner does not answer in time; the pattern library
+// words its own refusals.
 struct PatternTexts {
   const char* noClipboardText = "";
+  const char* noClipboardAnswer = "";
 };
-inline constexpr PatternTexts kPatternTexts{"Die Zwischenablage enth\u00e4lt keinen Text."};
+inline constexpr PatternTexts kPatternTexts{
+    "Die Zwischenablage enth\u00e4lt keinen Text.",
+    "Die Zwischenablage hat nicht geantwortet: das Programm, dem sie geh\u00f6rt, reagiert nicht."};
 
 // The cells SpielfeldDrawCell paints; the grid draws its own lines.
 inline constexpr Color kLivingColor{0x000000};

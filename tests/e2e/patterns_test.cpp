@@ -3,11 +3,14 @@
 // box and leave the field and the animation as they were.
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <chrono>
+#include <csignal>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -265,6 +268,157 @@ INSTANTIATE_TEST_SUITE_P(Refusals, RefusalTest, ::testing::ValuesIn(kRefusals),
                          caseName<RefusalCase>);
 
 // Drops through XDND, as a file manager drops a file and a browser text.
+// The program waits this long for the clipboard's owner, then refuses.
+constexpr milliseconds kAnswerBound(2000);
+// What the tests give a message box, once due, to show and be seen: the
+// poll's own period and a map on a busy machine.
+constexpr milliseconds kBoxShows(1000);
+
+// A clipboard owner of the test's own, an xclip in the foreground, so that
+// the test knows its process and can stop it.
+class ClipboardOwnerTest : public VorlaE2e {
+ protected:
+  void TearDown() override {
+    // A stopped process takes no SIGTERM.
+    if (owner.running()) ::kill(static_cast<pid_t>(owner.pid()), SIGCONT);
+    owner.stop();
+    VorlaE2e::TearDown();
+  }
+
+  // Starts the owner serving text and waits until it is served.
+  ::testing::AssertionResult serve(const QByteArray& text) {
+    const QString path = dir.filePath(QStringLiteral("clipboard.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+      return ::testing::AssertionFailure() << "cannot write " << path.toStdString();
+    file.close();
+    QString error;
+    if (!owner.start(QStringLiteral(VORLA_XCLIP),
+                     {QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                      QStringLiteral("clipboard"), QStringLiteral("-i"), path},
+                     session.server().environment(), {}, &error))
+      return ::testing::AssertionFailure() << "xclip: " << error.toStdString();
+    if (!x11_test::pollUntil(QDeadlineTimer(10000), [&] { return session.clipboard() == text; }))
+      return ::testing::AssertionFailure() << "the CLIPBOARD does not serve the text within 10 s";
+    return ::testing::AssertionSuccess();
+  }
+
+  // A running blinker, in whichever phase the screen shows; stored in *seen.
+  ::testing::AssertionResult runBlinker(Field* seen) {
+    const Field blinker = Field::withLiving({{40, 3}, {40, 4}, {40, 5}});
+    session.key(XK_p);
+    for (const Cell cell : blinker.livingCells()) session.clickCell(cell);
+    if (auto drawn = session.waitForSteadyField(blinker); !drawn) return drawn;
+    session.key(XK_s);
+    return session.waitForFieldWhere([&](const Field& f) { return f == nextGeneration(blinker); },
+                                     "the blinker turned", seen);
+  }
+
+  QTemporaryDir dir;
+  ChildProcess owner;
+};
+
+TEST_F(ClipboardOwnerTest, AnOwnerThatNeverAnswersHoldsUpNothingAndIsRefusedAtTheBound) {
+  ASSERT_TRUE(serve("x = 3, y = 3\nbo$2bo$3o!\n"));
+  ASSERT_EQ(::kill(static_cast<pid_t>(owner.pid()), SIGSTOP), 0);
+  Field seen;
+  ASSERT_TRUE(runBlinker(&seen));
+
+  QElapsedTimer waited;
+  waited.start();
+  session.key(XK_v, kControl);
+  // While the program waits for the owner, the animation goes on, and keys
+  // and the mouse work: "Stopp", then a click.
+  ASSERT_TRUE(animationAdvances(seen, 2, &seen, kAnswerBound));
+  session.key(XK_p);
+  session.clickCell({10, 20});
+  Field clicked;
+  ASSERT_TRUE(session.waitForFieldWhere(
+      [](const Field& f) {
+        return f.living() == 4 && f.at(Cell{10, 20});
+      },
+      "the click", &clicked, kAnswerBound));
+  EXPECT_TRUE(session.messageWindows().empty()) << "a box within " << waited.elapsed() << " ms";
+
+  // The refusal comes at the bound, not before.
+  ASSERT_TRUE(
+      session.waitForMessageWindows(1, kAnswerBound + kBoxShows - milliseconds(waited.elapsed())));
+  const qint64 shown = waited.elapsed();
+  std::cout << "the refusal showed " << shown << " ms after Ctrl+V\n";
+  EXPECT_GE(shown, kAnswerBound.count());
+  // The box stays until it is closed (and has taken the focus by then).
+  pause(milliseconds(300));
+  ASSERT_EQ(session.messageWindows().size(), 1U);
+  session.key(XK_Return);
+  ASSERT_TRUE(session.waitForMessageWindows(0));
+  ASSERT_TRUE(session.waitForSteadyField(clicked));
+
+  // The owner answers at last: the answer goes nowhere.
+  ASSERT_EQ(::kill(static_cast<pid_t>(owner.pid()), SIGCONT), 0);
+  EXPECT_TRUE(session.waitForSteadyField(clicked, milliseconds(1000)));
+  EXPECT_TRUE(session.messageWindows().empty());
+}
+
+struct LargeTextCase {
+  const char* name;
+  int mebibytes;  // the text's size: a glider, then text after its '!' that the reader skips
+  bool placed;    // placed, or refused by its size
+};
+
+void PrintTo(const LargeTextCase& c, std::ostream* os) { *os << c.name; }
+
+class LargeTextTest : public ClipboardOwnerTest,
+                      public ::testing::WithParamInterface<LargeTextCase> {};
+
+TEST_P(LargeTextTest, ComesInPiecesAndTheAnimationRunsOn) {
+  const LargeTextCase& c = GetParam();
+  QByteArray text("x = 3, y = 3\nbo$2bo$3o!\n");
+  text += QByteArray(qsizetype{c.mebibytes} * 1024 * 1024 - text.size(), 'c');
+  ASSERT_TRUE(serve(text));
+  Field seen;
+  ASSERT_TRUE(runBlinker(&seen));
+
+  QElapsedTimer waited;
+  waited.start();
+  session.key(XK_v, kControl);
+  if (c.placed) {
+    // The glider lands in the running animation, beside the blinker.
+    const Field glider = centred({".O.", "..O", "OOO"});
+    Field pasted;
+    ASSERT_TRUE(session.waitForFieldWhere([](const Field& f) { return f.living() == 8; },
+                                          "the glider beside the blinker", &pasted,
+                                          kAnswerBound + kBoxShows));
+    std::cout << "the glider showed " << waited.elapsed() << " ms after Ctrl+V\n";
+    Field gliderAlone = pasted;
+    for (const Cell cell : pasted.livingCells()) {
+      if (cell.row < 8) gliderAlone.set(cell, false);  // the blinker's rows
+    }
+    EXPECT_TRUE(gliderAlone == glider || generationsBetween(glider, gliderAlone, 60) > 0)
+        << gliderAlone;
+    EXPECT_TRUE(animationAdvances(pasted, 3));
+    EXPECT_TRUE(session.messageWindows().empty());
+    return;
+  }
+  // Refused by its size, or as no answer if it took longer than the bound.
+  ASSERT_TRUE(session.waitForMessageWindows(1, kAnswerBound + kBoxShows));
+  std::cout << "the refusal showed " << waited.elapsed() << " ms after Ctrl+V\n";
+  pause(milliseconds(300));
+  ASSERT_EQ(session.messageWindows().size(), 1U);
+  session.key(XK_Return);
+  ASSERT_TRUE(session.waitForMessageWindows(0));
+  // The blinker blinks on, nothing else, once the box's place is painted again.
+  ASSERT_TRUE(session.waitForFieldWhere(
+      [&](const Field& f) { return f == seen || f == nextGeneration(seen); }, "the blinker",
+      &seen));
+  EXPECT_TRUE(animationAdvances(seen, 3));
+}
+
+// INCR transfers both: xclip sends anything over its request size in pieces.
+INSTANTIATE_TEST_SUITE_P(Sizes, LargeTextTest,
+                         ::testing::Values(LargeTextCase{"EightMiBPlaced", 8, true},
+                                           LargeTextCase{"TwentyMiBRefusedBySize", 20, false}),
+                         caseName<LargeTextCase>);
+
 class DropTest : public VorlaE2e {
  protected:
   x11_test::DropOutcome dropAt(QPoint at, const x11_test::DragData& data) {

@@ -66,6 +66,14 @@ const std::vector<Accepted> kAccepted = {
      {".O.", "..O", "OOO"}},
     {"life105_two_blocks", "#Life 1.05\n#P 0 0\n*\n#P 3 1\n.*\n", {"O....", "....O"}},
     {"life105_rule_line", "#Life 1.05\n#R 23/3\n#P 0 0\n**\n", {"OO"}},
+    // A bare #P is #P 0 0; cells before any #P start there too.
+    {"life105_bare_p_at_origin", "#Life 1.05\n#P 2 1\n*\n#P\n*\n", {"O..", "..O"}},
+    {"life105_bare_p_with_blanks",
+     "#Life 1.05\n#P -3 -2\n*\n#P \t\n.*\n",
+     {"O....", ".....", "....O"}},
+    {"life105_bare_p_lower_case", "#Life 1.05\n#P 0 2\n*\n#p\n.*\n", {".O", "..", "O."}},
+    {"life105_bare_p_twice_overlays", "#Life 1.05\n#P\n*..\n#P\n..*\n", {"O.O"}},
+    {"life105_no_p_at_all", "#Life 1.05\n#D no position\n.*\n*.\n", {".O", "O."}},
 };
 
 // GoogleTest names a failing case by its name alone.
@@ -176,6 +184,9 @@ const std::vector<Refused> kRefused = {
     {"life106_too_tall_both_ways", "#Life 1.06\n0 0\n0 24\n0 -5\n", Reason::kTooBig, 3, 1, 30},
     {"life106_number_too_large", "#Life 1.06\n99999999999 0\n", Reason::kNumberTooLarge, 2, 0, 0,
      "99999999999 0"},
+    {"life105_p_one_number", "#Life 1.05\n#P 5\n*\n", Reason::kBadLine, 2, 0, 0, "#P 5"},
+    {"life105_p_three_numbers", "#Life 1.05\n#P 1 2 3\n*\n", Reason::kBadLine, 2, 0, 0, "#P 1 2 3"},
+    {"life105_p_word", "#Life 1.05\n#P here\n*\n", Reason::kBadLine, 2, 0, 0, "#P here"},
     {"life105_rule_other", "#Life 1.05\n#R 34/34\n*\n", Reason::kRule, 2, 0, 0, "34/34"},
     {"life105_letter", "#Life 1.05\n#P 0 0\n*o*\n", Reason::kBadCharacter, 3, 0, 0, "o"},
     {"life105_blocks_too_far_apart", "#Life 1.05\n#P 0 0\n*\n#P 100 0\n*\n", Reason::kTooBig, 5,
@@ -231,16 +242,68 @@ TEST(ReadSize, AFileOverTheLimitIsRefusedFromItsSize) {
     std::ofstream file(path, std::ios::binary);
     file << "x = 1, y = 1\no!";
   }
-  const patterns::ReadResult small = patterns::ReadFile(path);
+  const patterns::ReadResult small = patterns::ReadFile(path.native());
   EXPECT_TRUE(small.ok) << patterns::Message(small.refusal);
   // A sparse file: its size says too large, its bytes are never read.
   std::filesystem::resize_file(path, patterns::kMaxTextBytes + 1);
-  const patterns::ReadResult large = patterns::ReadFile(path);
+  const patterns::ReadResult large = patterns::ReadFile(path.native());
   EXPECT_EQ(large.refusal.reason, Reason::kTooLong);
   EXPECT_EQ(large.refusal.number, patterns::kMaxTextBytes + 1);
   std::filesystem::remove(path);
-  EXPECT_EQ(patterns::ReadFile(path).refusal.reason, Reason::kUnreadable);
+  EXPECT_EQ(patterns::ReadFile(path.native()).refusal.reason, Reason::kUnreadable);
 }
+
+TEST(ReadFiles, ANameBeyondAsciiAndAnyCodePageOpens) {
+  // German, Russian and an emoji: no single ANSI code page holds them all.
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() /
+      u8"vorla_G\u00e4nsebl\u00fcmchen_\u0416\u0443\u043a_\U0001F407.lif";
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << "#Life 1.05\n#P\n.*\n*.\n";
+  }
+  const patterns::ReadResult result = patterns::ReadFile(path.native());
+  std::filesystem::remove(path);
+  ASSERT_TRUE(result.ok) << patterns::Message(result.refusal);
+  EXPECT_EQ(Picture(result.pattern), (std::vector<std::string>{".O", "O."}));
+}
+
+TEST(ReadFiles, AFolderIsUnreadable) {
+  EXPECT_EQ(patterns::ReadFile(std::filesystem::temp_directory_path().native()).refusal.reason,
+            Reason::kUnreadable);
+}
+
+struct FileCase {
+  std::string name;
+  std::string file;                  // in tests/patterns/corpus
+  std::vector<std::string> picture;  // as in kAccepted
+};
+
+// Files as they circulate, each format once; the Life 1.05 ones with a bare #P
+// have the shape of the rabbits and acorn files that Golly ships.
+const std::vector<FileCase> kFiles = {
+    {"rle", "glider.rle", {".O.", "..O", "OOO"}},
+    {"rle_crlf", "crlf.rle", {"OO...", "OOOOO"}},
+    {"plaintext", "glider.cells", {".O.", "..O", "OOO"}},
+    {"life106", "glider.lif", {".O.", "..O", "OOO"}},
+    {"life105_two_blocks", "glider105.lif", {".O...", "..O..", "OOO.O"}},
+    {"life105_rabbits_bare_p", "rabbits.lif", {"O...OOO", "OOO..O.", ".O....."}},
+    {"life105_acorn_bare_p", "acorn.lif", {".O.....", "...O...", "OO..OOO"}},
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadFileAccepts : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(ReadFileAccepts, TheBoxAndItsCells) {
+  const FileCase& c = GetParam();
+  const patterns::ReadResult result =
+      patterns::ReadFile((std::filesystem::path(VORLA_PATTERN_CORPUS) / c.file).native());
+  ASSERT_TRUE(result.ok) << patterns::Message(result.refusal);
+  EXPECT_EQ(Picture(result.pattern), c.picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, ReadFileAccepts, ::testing::ValuesIn(kFiles), caseName<FileCase>);
 
 TEST(Messages, TheFieldSizeInGerman) {
   patterns::Refusal refusal;

@@ -71,11 +71,15 @@ TEST_F(PatternWindowTest, CtrlVWithTheFocusOnAButtonOrTheGridPlacesThePatternAnd
   Field pasted = kBlinkerTurned;
   for (const Cell c : kGliderCentred.livingCells()) pasted.set(c, true);
   for (QWidget* focus : std::vector<QWidget*>{window().btnStart, window().Spielfeld}) {
+    setFieldA(kBlinkerTurned);
     focus->setFocus();
     settle();
     ctrl('v');
+    // The clipboard answers from the event loop, never inside the key.
+    EXPECT_EQ(fieldA(), kBlinkerTurned);
+    settle();
     EXPECT_EQ(fieldA(), pasted);
-    EXPECT_EQ(fieldIn(screen()), fieldA()) << "painted inside the key";
+    EXPECT_EQ(fieldIn(screen()), fieldA()) << "painted when the answer came";
     EXPECT_EQ(fieldB(), kBlinkerTurned);
   }
   // Stopp brings back the last computed generation: the glider goes.
@@ -108,8 +112,10 @@ TEST_F(PatternWindowTest, ARefusalShowsItsBoxOnlyAfterTheHandlerReturnedOneAtATi
   const bool running = window().tmrAnimation->isEnabled();
   setClipboard("x = 120, y = 30\n120o!\n");
   window().FormPaste();
-  // Not inside the handler: the box waits for the event loop.
+  // Not inside the handler: the clipboard's answer and the box wait for the
+  // event loop.
   EXPECT_TRUE(messageBoxes().empty());
+  settle();
   // A second refusal waits for the first box.
   QGuiApplication::clipboard()->clear();
   window().FormPaste();
@@ -139,7 +145,8 @@ TEST_F(PatternWindowTest, TheAnimationTicksWhileABoxIsOpen) {
   setFieldA(kBlinker);
   setClipboard("Hallo");
   window().FormPaste();
-  settle();
+  // The clipboard's answer, then the box, each from the event loop.
+  ASSERT_TRUE(QTest::qWaitFor([] { return !messageBoxes().empty(); }, 1000));
   ASSERT_EQ(messageBoxes().size(), 1U);
   QSignalSpy ticks(window().tmrAnimation, &IntervalTimer::onTimer);
   ASSERT_TRUE(ticks.wait(1000));

@@ -59,7 +59,8 @@ class CommandForm : public DialogForm {
     setOnCopy([this] { ++copies; });
     setOnPaste([this] { ++pastes; });
     setOnDropText([this](const std::string& text) { droppedTexts.push_back(text); });
-    setOnDropFile([this](const std::filesystem::path& file) { droppedFiles.push_back(file); });
+    setOnDropFile(
+        [this](const std::filesystem::path::string_type& file) { droppedFiles.push_back(file); });
     created();
   }
 
@@ -72,7 +73,7 @@ class CommandForm : public DialogForm {
   int copies = 0;
   int pastes = 0;
   std::vector<std::string> droppedTexts;
-  std::vector<std::filesystem::path> droppedFiles;
+  std::vector<std::filesystem::path::string_type> droppedFiles;
 };
 
 // Holds the given keys down, as far as GetKeyState can tell, until it goes.
@@ -624,7 +625,7 @@ struct DropCase {
   bool formEnabled;
   DWORD effect;  // what the drag source hears, while dragging and at the drop
   std::vector<std::string> texts;
-  std::vector<std::filesystem::path> dropped;
+  std::vector<std::filesystem::path::string_type> dropped;
 };
 
 void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
@@ -686,7 +687,7 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  DROPEFFECT_COPY,
                  {},
-                 {std::filesystem::path(kGun)}},
+                 {kGun}},
         DropCase{"one file with its name as text on a button",
                  {kGun},
                  L"C:\\Muster\\x.rle",
@@ -694,7 +695,7 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  DROPEFFECT_COPY,
                  {},
-                 {std::filesystem::path(kGun)}},
+                 {kGun}},
         DropCase{"text on the form",
                  {},
                  L"#C Gr\u00f6\u00dfe\r\nx = 3, y = 1\r\n3o!",

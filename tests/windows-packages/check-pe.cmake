@@ -5,11 +5,12 @@
 #
 #   cmake -D EXE=<file.exe> -D READOBJ=<llvm-readobj> -D WINDRES=<windres>
 #         -D MACHINE=<i386|x86-64> [-D GUI=ON] [-D VERSION=<x.y.z>]
-#         -P check-pe.cmake
+#         [-D MAX_BYTES=<n>] -P check-pe.cmake
 #
 # Every executable: the machine and PE format, and imports from Windows'
 # own DLLs only (statically linked: no libstdc++, libgcc or winpthread DLL).
-# With GUI: the GUI subsystem, and vorla.rc's resources with VERSION.
+# With GUI: the GUI subsystem, and vorla.rc's resources with VERSION. With
+# MAX_BYTES: the file's size at most that.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -29,6 +30,13 @@ execute_process(COMMAND "${READOBJ}" --file-headers --coff-imports "${EXE}"
   RESULT_VARIABLE result OUTPUT_VARIABLE headers ERROR_VARIABLE errors)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${READOBJ} failed (${result}): ${errors}")
+endif()
+
+if(MAX_BYTES)
+  file(SIZE "${EXE}" size)
+  if(size GREATER MAX_BYTES)
+    fail("${size} bytes, more than ${MAX_BYTES}")
+  endif()
 endif()
 
 if(MACHINE STREQUAL "i386")

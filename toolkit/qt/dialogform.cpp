@@ -153,7 +153,7 @@ void DialogForm::dropEvent(QDropEvent* event) {
   switch (dropKindOf(event->mimeData(), &file)) {
     case toolkit::DropKind::File:
       event->acceptProposedAction();
-      if (m_onDropFile) m_onDropFile(std::filesystem::path(QFile::encodeName(file).toStdString()));
+      if (m_onDropFile) m_onDropFile(QFile::encodeName(file).toStdString());
       return;
     case toolkit::DropKind::Text:
       event->acceptProposedAction();

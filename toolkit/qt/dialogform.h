@@ -56,7 +56,7 @@ class DialogForm : public QWidget {
   void setOnDropText(std::function<void(const std::string&)> handler) {
     m_onDropText = std::move(handler);
   }
-  void setOnDropFile(std::function<void(const std::filesystem::path&)> handler) {
+  void setOnDropFile(std::function<void(const std::filesystem::path::string_type&)> handler) {
     m_onDropFile = std::move(handler);
   }
   // Shows text (UTF-8) in a modal message box of the form once the calling
@@ -89,7 +89,7 @@ class DialogForm : public QWidget {
   std::unique_ptr<NativeCloseWatcher> m_closeWatcher;
   toolkit::EditHandlers m_edit;
   std::function<void(const std::string&)> m_onDropText;
-  std::function<void(const std::filesystem::path&)> m_onDropFile;
+  std::function<void(const std::filesystem::path::string_type&)> m_onDropFile;
   toolkit::MessageQueue m_messages;
   QTimer m_nextMessage;
   bool m_shown = false;

@@ -1,6 +1,7 @@
 #include "clipboard.h"
 
 #include <cwchar>
+#include <utility>
 
 #include "control.h"
 
@@ -41,6 +42,17 @@ std::string clipboardText() {
   if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) text = textOfGlobal(data);
   CloseClipboard();
   return text;
+}
+
+void requestClipboardText(Control* /*requester*/,
+                          const std::function<void(const toolkit::ClipboardRead&)>& done) {
+  std::string text = clipboardText();
+  if (!done) return;
+  if (text.empty()) {
+    done({toolkit::ClipboardRead::Result::NoText, {}});
+  } else {
+    done({toolkit::ClipboardRead::Result::Text, std::move(text)});
+  }
 }
 
 void setClipboardText(const std::string& text) {

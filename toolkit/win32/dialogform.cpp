@@ -50,7 +50,7 @@ DialogForm::DialogForm() : Control(nullptr) {
       [this](const std::string& text) {
         if (!m_closed && m_onDropText) m_onDropText(text);
       },
-      [this](const std::filesystem::path& file) {
+      [this](const std::filesystem::path::string_type& file) {
         if (!m_closed && m_onDropFile) m_onDropFile(file);
       });
   if (FAILED(RegisterDragDrop(handle(), m_dropTarget))) {

@@ -48,7 +48,7 @@ class DialogForm : public Control {
   void setOnDropText(std::function<void(const std::string&)> handler) {
     m_onDropText = std::move(handler);
   }
-  void setOnDropFile(std::function<void(const std::filesystem::path&)> handler) {
+  void setOnDropFile(std::function<void(const std::filesystem::path::string_type&)> handler) {
     m_onDropFile = std::move(handler);
   }
   // Shows text (UTF-8) in a modal message box of the form once the calling
@@ -80,7 +80,7 @@ class DialogForm : public Control {
   std::function<void(CloseAction&)> m_onClose;
   toolkit::EditHandlers m_edit;
   std::function<void(const std::string&)> m_onDropText;
-  std::function<void(const std::filesystem::path&)> m_onDropFile;
+  std::function<void(const std::filesystem::path::string_type&)> m_onDropFile;
   toolkit::MessageQueue m_messages;
   DropTarget* m_dropTarget = nullptr;  // registered with the window while it exists
   bool m_oleInitialized = false;

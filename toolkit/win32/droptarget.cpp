@@ -13,7 +13,7 @@ FORMATETC formatOf(CLIPFORMAT format) {
 }
 
 // The number of files in the data's CF_HDROP, and the first of them.
-int droppedFiles(IDataObject* data, std::filesystem::path* first = nullptr) {
+int droppedFiles(IDataObject* data, std::filesystem::path::string_type* first = nullptr) {
   FORMATETC format = formatOf(CF_HDROP);
   STGMEDIUM medium{};
   if (FAILED(data->GetData(&format, &medium))) return 0;
@@ -23,7 +23,7 @@ int droppedFiles(IDataObject* data, std::filesystem::path* first = nullptr) {
   if (first != nullptr && count > 0) {
     std::wstring name(DragQueryFileW(drop, 0, nullptr, 0), L'\0');
     DragQueryFileW(drop, 0, name.data(), static_cast<UINT>(name.size() + 1));
-    *first = std::filesystem::path(name);
+    *first = std::move(name);
   }
   ReleaseStgMedium(&medium);
   return count;
@@ -96,7 +96,7 @@ HRESULT DropTarget::DragLeave() {
 
 HRESULT DropTarget::Drop(IDataObject* data, DWORD /*keyState*/, POINTL /*point*/, DWORD* effect) {
   m_offered = toolkit::DropKind::None;
-  std::filesystem::path file;
+  std::filesystem::path::string_type file;
   const toolkit::DropKind kind = toolkit::dropKind(droppedFiles(data, &file), offersText(data));
   *effect = effectFor(kind, *effect);
   if (*effect == DROPEFFECT_NONE) return S_OK;

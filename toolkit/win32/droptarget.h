@@ -21,7 +21,7 @@
 class DropTarget final : public IDropTarget {
  public:
   using TextHandler = std::function<void(const std::string&)>;
-  using FileHandler = std::function<void(const std::filesystem::path&)>;
+  using FileHandler = std::function<void(const std::filesystem::path::string_type&)>;
 
   DropTarget(HWND window, TextHandler onText, FileHandler onFile);
   DropTarget(const DropTarget&) = delete;
