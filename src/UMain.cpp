@@ -127,7 +127,7 @@ void TfrmMain::FormCreate() {
   A = {};
   B = {};
   // The timer has run since the layout was loaded: its run starts here.
-  m_history.RunStarts(Field());
+  m_history.RunStarts(Generations());
 }
 
 void TfrmMain::SpielfeldDrawCell(int aCol, int aRow, const Rect& aRect, DrawState /*aState*/) {
@@ -194,11 +194,11 @@ void TfrmMain::FormUndo() { RecallStep(&THistory::Undo); }
 
 void TfrmMain::FormRedo() { RecallStep(&THistory::Redo); }
 
-void TfrmMain::SpielfeldInputBegin() { m_gridEdit = THistory::Begin(Field(), Running()); }
+void TfrmMain::SpielfeldInputBegin() { m_gridEdit = THistory::Begin(Generations(), Running()); }
 
 void TfrmMain::SpielfeldInputEnd() {
   if (!m_gridEdit) return;
-  m_history.End(*m_gridEdit, Field(), Running());
+  m_history.End(*m_gridEdit, Generations(), Running());
   m_gridEdit.reset();
 }
 
@@ -209,13 +209,13 @@ void TfrmMain::ButtonClick(Handler aOnClick) {
 }
 
 THistory::TEdit TfrmMain::BeginStep() {
-  if (m_gridEdit) m_history.End(*m_gridEdit, Field(), Running());
-  return THistory::Begin(Field(), Running());
+  if (m_gridEdit) m_history.End(*m_gridEdit, Generations(), Running());
+  return THistory::Begin(Generations(), Running());
 }
 
 void TfrmMain::EndStep(const THistory::TEdit& aEdit) {
-  m_history.End(aEdit, Field(), Running());
-  if (m_gridEdit) m_gridEdit = THistory::Begin(Field(), Running());
+  m_history.End(aEdit, Generations(), Running());
+  if (m_gridEdit) m_gridEdit = THistory::Begin(Generations(), Running());
 }
 
 void TfrmMain::RecallStep(Recall aRecall) {
@@ -226,9 +226,9 @@ void TfrmMain::RecallStep(Recall aRecall) {
     field->RestoreTo(A, B);
     Spielfeld->repaintNow();
   }
-  if (m_gridEdit) m_gridEdit = THistory::Begin(Field(), Running());
+  if (m_gridEdit) m_gridEdit = THistory::Begin(Generations(), Running());
 }
 
-THistory::TState TfrmMain::Field() const { return THistory::TState::Of(A, B); }
+THistory::TState TfrmMain::Generations() const { return THistory::TState::Of(A, B); }
 
 bool TfrmMain::Running() const { return tmrAnimation->isEnabled(); }

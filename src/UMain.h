@@ -87,7 +87,8 @@ class TfrmMain : public DialogForm {
   void EndStep(const THistory::TEdit& aEdit);
   // Brings back the field aRecall gives, if any, and stops the animation.
   void RecallStep(Recall aRecall);
-  THistory::TState Field() const;
+  // A and B as the history keeps them.
+  THistory::TState Generations() const;
   bool Running() const;
 
   THistory m_history;

@@ -31,13 +31,13 @@ std::string cellName(Point cell) { return std::to_string(cell.x) + "," + std::to
 class RecordingHost : public GridInput::Host {
  public:
   std::vector<std::string> calls;
-  std::string inputs;
+  std::vector<std::string> inputs;
   bool canSelect = true;
   const GridInput* input = nullptr;
 
   bool notifySelectCell(int col, int row) override {
     calls.emplace_back("select " + std::to_string(col) + "," + std::to_string(row));
-    inputs += " " + std::to_string(col) + "," + std::to_string(row);
+    inputs.push_back(cellName({col, row}));
     return canSelect;
   }
   void invalidateCells(const Rect& r) override {
@@ -54,8 +54,8 @@ class RecordingHost : public GridInput::Host {
   void currentCellMoved() override {
     calls.emplace_back("moved " + cellName(input->currentCell()));
   }
-  void inputBegins() override { inputs += inputs.empty() ? "[" : " ["; }
-  void inputEnds() override { inputs += " ]"; }
+  void inputBegins() override { inputs.emplace_back("["); }
+  void inputEnds() override { inputs.emplace_back("]"); }
 };
 
 enum class Act { Press, Move, Release, Key, Wheel, Focus, SelectCell };
@@ -325,7 +325,12 @@ TEST_P(GridInputBracketTest, EachInputsNotificationsAreBracketedOnce) {
   const BracketCase& c = GetParam();
   RecordingHost host;
   play(host, c.steps);
-  EXPECT_EQ(host.inputs, c.inputs);
+  std::string inputs;
+  for (const std::string& token : host.inputs) {
+    if (!inputs.empty()) inputs.push_back(' ');
+    inputs.append(token);
+  }
+  EXPECT_EQ(inputs, c.inputs);
 }
 
 const BracketCase kBracketCases[] = {

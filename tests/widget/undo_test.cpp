@@ -9,6 +9,8 @@
 #include "classicbutton.h"
 #include "drawgrid.h"
 #include "intervaltimer.h"
+#include "raum_field.h"
+#include "unitvorla.h"
 #include "windowfixture.h"
 
 namespace {
@@ -97,10 +99,10 @@ TEST_F(UndoTest, CtrlZAndCtrlYWithAnEmptyHistoryChangeNothing) {
 TEST_F(UndoTest, ADragIsOneStepAndKeyMovesAreNone) {
   stopTimer();
   clickCell({1, 1});
-  QTest::mousePress(handle(), Qt::LeftButton, {}, cellPoint(20, 5));
-  QTest::mouseMove(handle(), cellPoint(21, 5));
-  QTest::mouseMove(handle(), cellPoint(22, 5));
-  QTest::mouseRelease(handle(), Qt::LeftButton, {}, cellPoint(22, 5));
+  send(user_input::press(cellPoint(20, 5)));
+  send(user_input::move(cellPoint(21, 5)));
+  send(user_input::move(cellPoint(22, 5)));
+  send(user_input::release(cellPoint(22, 5)));
   // The release names the cell the pointer left the press for once more.
   const Field dragged = Field::withLiving({{1, 1}, {20, 5}, {21, 5}});
   ASSERT_EQ(fieldA(), dragged);
@@ -109,8 +111,10 @@ TEST_F(UndoTest, ADragIsOneStepAndKeyMovesAreNone) {
   QTest::keyClick(window().Spielfeld, Qt::Key_Down);
   wheel(cellPoint(30, 10), -120, {});
   ASSERT_EQ(fieldA(), dragged);
+  const QPoint current = window().Spielfeld->currentCell();
   undo();
   EXPECT_TRUE(shows(Field::withLiving({{1, 1}})));
+  EXPECT_EQ(window().Spielfeld->currentCell(), current) << "the current cell stays";
   undo();
   EXPECT_TRUE(shows(Field{}));
   keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
