@@ -7,7 +7,9 @@ using unitvorla::Zeilen;
 namespace {
 
 // Cell [x, y]'s bit: column-major, as Raum lays out its cells.
-std::size_t bitOf(int x, int y) { return static_cast<std::size_t>(((x - 1) * Zeilen) + (y - 1)); }
+std::size_t bitOf(int x, int y) {
+  return (static_cast<std::size_t>(x - 1) * Zeilen) + static_cast<std::size_t>(y - 1);
+}
 
 }  // namespace
 

@@ -55,9 +55,10 @@ TfrmMain::TfrmMain() {
   setOnCreate(std::bind_front(Bound::onCreate, this));
   setOnClose(std::bind_front(Bound::onClose, this));
   // Every click is a step of the history; the timer's ticks are not.
-  for (const Bound::Button& button : Bound::buttons)
+  for (const Bound::Button& button : Bound::buttons) {
     (this->*button.component)
         ->setOnClick(std::bind_front(&TfrmMain::ButtonClick, this, button.onClick));
+  }
   Spielfeld->setOnSelectCell(std::bind_front(Bound::onSelectCell, this));
   Spielfeld->setOnInputBegin(std::bind_front(Bound::onInputBegin, this));
   Spielfeld->setOnInputEnd(std::bind_front(Bound::onInputEnd, this));

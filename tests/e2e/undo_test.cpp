@@ -38,6 +38,17 @@ class UndoTest : public VorlaE2e {
   }
 };
 
+// Right after the start nothing can be undone or redone: the keys leave the
+// animation running.
+TEST_F(UndoTest, WithNothingToUndoTheKeysLeaveTheAnimationRunning) {
+  undo();
+  redo();
+  redoShifted();
+  Field first;
+  ASSERT_TRUE(clickZufallWhileRunning(&first));
+  ASSERT_TRUE(animationAdvances(first, 3));
+}
+
 TEST_F(UndoTest, APasteUndoneRestoresEveryPixelAndRedoBringsItBack) {
   ASSERT_TRUE(stopped());
   // One cell in the glider's box, where the paste kills it, one outside.

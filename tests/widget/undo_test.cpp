@@ -51,7 +51,7 @@ TEST_P(UndoKeysTest, CtrlZCtrlYAndCtrlShiftZReachTheHistory) {
   stopTimer();
   clickCell({10, 5});
   clickCell({11, 5});
-  QWidget* focus = window().findChild<QWidget*>(GetParam().focus);
+  auto* focus = window().findChild<QWidget*>(GetParam().focus);
   ASSERT_NE(focus, nullptr);
   focus->setFocus();
   ASSERT_EQ(QApplication::focusWidget(), focus);
@@ -141,7 +141,7 @@ TEST_F(UndoTest, CtrlZStopsTheAnimationAndGoesBackToItsStart) {
   EXPECT_FALSE(window().tmrAnimation->isCounting());
   EXPECT_TRUE(shows(kBlinker));
   EXPECT_EQ(fieldB(), Field{}) << "B as it was at Start";
-  const int ticked = ticks.count();
+  const qsizetype ticked = ticks.count();
   settle();
   QTest::qWait(3 * window().tmrAnimation->interval());
   EXPECT_EQ(ticks.count(), ticked) << "no tick after Ctrl+Z";
