@@ -158,8 +158,6 @@ class GridInput {
   bool key(Key key, Modifiers modifiers);
   // The keyboard focus entered or left the grid.
   void focusChanged();
-  // Whether a left-button press is held, its input not yet ended.
-  bool dragging() const { return m_dragging; }
 
  private:
   enum class Repaint { Cells, Range };
