@@ -54,9 +54,14 @@ TfrmMain::TfrmMain() {
 
   setOnCreate(std::bind_front(Bound::onCreate, this));
   setOnClose(std::bind_front(Bound::onClose, this));
-  for (const Bound::Button& button : Bound::buttons)
-    (this->*button.component)->setOnClick(std::bind_front(button.onClick, this));
+  // Every click is a step of the history; the timer's ticks are not.
+  for (const Bound::Button& button : Bound::buttons) {
+    (this->*button.component)
+        ->setOnClick(std::bind_front(&TfrmMain::ButtonClick, this, button.onClick));
+  }
   Spielfeld->setOnSelectCell(std::bind_front(Bound::onSelectCell, this));
+  Spielfeld->setOnInputBegin(std::bind_front(Bound::onInputBegin, this));
+  Spielfeld->setOnInputEnd(std::bind_front(Bound::onInputEnd, this));
   // The grid calls its cell painter directly, once per cell, as a queued or
   // signalled call would cost more than the painting.
   Spielfeld->setOnDrawCell(std::bind_front(Bound::onDrawCell, this));
@@ -65,6 +70,8 @@ TfrmMain::TfrmMain() {
                                 std::bind_front(Bound::onCellDescription, this));
   setOnCopy(std::bind_front(Bound::onCopy, this));
   setOnPaste(std::bind_front(Bound::onPaste, this));
+  setOnUndo(std::bind_front(Bound::onUndo, this));
+  setOnRedo(std::bind_front(Bound::onRedo, this));
   setOnDropText(std::bind_front(Bound::onDropText, this));
   setOnDropFile(std::bind_front(Bound::onDropFile, this));
   Spielfeld->setAccessibleCellChecked(std::bind_front(Bound::onCellChecked, this));
@@ -120,6 +127,8 @@ void TfrmMain::FormCreate() {
   Aufbau();
   A = {};
   B = {};
+  // The timer has run since the layout was loaded: its run starts here.
+  m_history.RunStarts(Generations());
 }
 
 void TfrmMain::SpielfeldDrawCell(int aCol, int aRow, const Rect& aRect, DrawState /*aState*/) {
@@ -185,6 +194,51 @@ void TfrmMain::PlacePattern(const patterns::ReadResult& aResult) {
     return;
   }
   // As a click does: A changes, B keeps the last computed generation.
+  const THistory::TEdit edit = BeginStep();
   patterns::Place(aResult.pattern, A);
   Spielfeld->repaintNow();
+  EndStep(edit);
 }
+
+void TfrmMain::FormUndo() { RecallStep(&THistory::Undo); }
+
+void TfrmMain::FormRedo() { RecallStep(&THistory::Redo); }
+
+void TfrmMain::SpielfeldInputBegin() { m_gridEdit = THistory::Begin(Generations(), Running()); }
+
+void TfrmMain::SpielfeldInputEnd() {
+  if (!m_gridEdit) return;
+  m_history.End(*m_gridEdit, Generations(), Running());
+  m_gridEdit.reset();
+}
+
+void TfrmMain::ButtonClick(Handler aOnClick) {
+  const THistory::TEdit edit = BeginStep();
+  (this->*aOnClick)();
+  EndStep(edit);
+}
+
+THistory::TEdit TfrmMain::BeginStep() {
+  if (m_gridEdit) m_history.End(*m_gridEdit, Generations(), Running());
+  return THistory::Begin(Generations(), Running());
+}
+
+void TfrmMain::EndStep(const THistory::TEdit& aEdit) {
+  m_history.End(aEdit, Generations(), Running());
+  if (m_gridEdit) m_gridEdit = THistory::Begin(Generations(), Running());
+}
+
+void TfrmMain::RecallStep(Recall aRecall) {
+  const THistory::TEdit edit = BeginStep();
+  const std::optional<THistory::TState> field = (m_history.*aRecall)(edit.before, edit.running);
+  if (field) {
+    tmrAnimation->setEnabled(false);
+    field->RestoreTo(A, B);
+    Spielfeld->repaintNow();
+  }
+  if (m_gridEdit) m_gridEdit = THistory::Begin(Generations(), Running());
+}
+
+THistory::TState TfrmMain::Generations() const { return THistory::TState::Of(A, B); }
+
+bool TfrmMain::Running() const { return tmrAnimation->isEnabled(); }

@@ -2,8 +2,10 @@
 #define VORLA_UMAIN_H
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "UHistory.h"
 #include "classicbutton.h"
 #include "clipboard.h"
 #include "dialogform.h"
@@ -61,10 +63,36 @@ class TfrmMain : public DialogForm {
   void FormPaste();
   void FormDropText(const std::string& aText);
   void FormDropFile(const std::filesystem::path::string_type& aPath);
+  // Ctrl+Z, and Ctrl+Y or Ctrl+Shift+Z: the field as it was before the last
+  // step, and again after it.
+  void FormUndo();
+  void FormRedo();
+  // A press, key or wheel turn on the grid begins and ends: what its
+  // notifications changed is one step.
+  void SpielfeldInputBegin();
+  void SpielfeldInputEnd();
 
  private:
+  using Handler = void (TfrmMain::*)();
+  using Recall = std::optional<THistory::TState> (THistory::*)(const THistory::TState&, bool);
+
   // Places a pattern read, centred, or tells the user why it was refused.
   void PlacePattern(const patterns::ReadResult& aResult);
+  // A button's click, as one step.
+  void ButtonClick(Handler aOnClick);
+  // What an edit changes between BeginStep and EndStep is one step. A press
+  // held on the grid meanwhile ends its step at BeginStep and starts a new
+  // one at EndStep.
+  THistory::TEdit BeginStep();
+  void EndStep(const THistory::TEdit& aEdit);
+  // Brings back the field aRecall gives, if any, and stops the animation.
+  void RecallStep(Recall aRecall);
+  // A and B as the history keeps them.
+  THistory::TState Generations() const;
+  bool Running() const;
+
+  THistory m_history;
+  std::optional<THistory::TEdit> m_gridEdit;  // a press held on the grid
 };
 
 // The program's one window, set as soon as its construction begins.

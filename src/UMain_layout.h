@@ -120,9 +120,13 @@ struct Bindings {
   static constexpr auto onCellName = &Form::SpielfeldCellName;
   static constexpr auto onCellDescription = &Form::SpielfeldCellDescription;
   static constexpr auto onCellChecked = &Form::SpielfeldCellChecked;
+  static constexpr Handler onInputBegin = &Form::SpielfeldInputBegin;
+  static constexpr Handler onInputEnd = &Form::SpielfeldInputEnd;
   static constexpr Handler onTimer = &Form::Auswerten;
   static constexpr Handler onCopy = &Form::FormCopy;
   static constexpr Handler onPaste = &Form::FormPaste;
+  static constexpr Handler onUndo = &Form::FormUndo;
+  static constexpr Handler onRedo = &Form::FormRedo;
   static constexpr auto onDropText = &Form::FormDropText;
   static constexpr auto onDropFile = &Form::FormDropFile;
 };

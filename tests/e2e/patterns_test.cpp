@@ -198,12 +198,18 @@ TEST_F(PatternTest, CtrlWithTheButtonsLettersClicksNothing) {
   const Field blinker = Field::withLiving({{10, 5}, {11, 5}, {12, 5}});
   for (const Cell c : blinker.livingCells()) session.clickCell(c);
   ASSERT_TRUE(session.waitForSteadyField(blinker));
-  // Stopped: N would step, S start, L clear and Z fill the field.
-  for (const XKeySym k : {XK_n, XK_s, XK_l, XK_z}) {
+  // Stopped: N would step, S start and L clear the field.
+  for (const XKeySym k : {XK_n, XK_s, XK_l}) {
     session.key(k, kControl);
     EXPECT_TRUE(session.waitForSteadyField(blinker, milliseconds(500)))
         << "after Ctrl+" << static_cast<char>(k);
   }
+  // Ctrl+Z undoes the last click, where Z would fill the field; Ctrl+Y
+  // redoes it.
+  session.key(XK_z, kControl);
+  EXPECT_TRUE(session.waitForSteadyField(Field::withLiving({{10, 5}, {11, 5}}), milliseconds(500)));
+  session.key(XK_y, kControl);
+  ASSERT_TRUE(session.waitForSteadyField(blinker));
   // Running: P would stop it.
   session.key(XK_s);
   session.key(XK_p, kControl);

@@ -1,4 +1,4 @@
-// The clipboard keys, what a drop offers, and the order of message boxes.
+// The edit keys, what a drop offers, and the order of message boxes.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -20,12 +20,18 @@ struct KeyCase {
   EditCommand command = EditCommand::None;
 };
 
-TEST(EditCommandTest, OnlyCtrlWithCOrVInEitherCase) {
+TEST(EditCommandTest, OnlyCtrlWithCVZYOrCtrlShiftZInEitherCase) {
   const KeyCase cases[] = {
       {U'c', kCtrl, EditCommand::Copy},
       {U'C', kCtrl, EditCommand::Copy},
       {U'v', kCtrl, EditCommand::Paste},
       {U'V', kCtrl, EditCommand::Paste},
+      {U'z', kCtrl, EditCommand::Undo},
+      {U'Z', kCtrl, EditCommand::Undo},
+      {U'y', kCtrl, EditCommand::Redo},
+      {U'Y', kCtrl, EditCommand::Redo},
+      {U'z', {.shift = true, .ctrl = true}, EditCommand::Redo},
+      {U'Z', {.shift = true, .ctrl = true}, EditCommand::Redo},
       // The letters alone are mnemonics or nothing; other modifiers with
       // Ctrl are other commands (or AltGr, which is Ctrl+Alt on Windows).
       {U'c', {}, EditCommand::None},
@@ -34,13 +40,18 @@ TEST(EditCommandTest, OnlyCtrlWithCOrVInEitherCase) {
       {U'c', {.shift = true, .ctrl = true}, EditCommand::None},
       {U'v', {.ctrl = true, .alt = true}, EditCommand::None},
       {U'c', {.ctrl = true, .meta = true}, EditCommand::None},
+      {U'y', {.shift = true, .ctrl = true}, EditCommand::None},
+      {U'z', {.ctrl = true, .alt = true}, EditCommand::None},
+      {U'z', {.shift = true, .ctrl = true, .alt = true}, EditCommand::None},
+      {U'Z', {.shift = true}, EditCommand::None},
+      {U'y', {}, EditCommand::None},
       // The buttons' letters and the rest of the keyboard do nothing with Ctrl.
       {U'n', kCtrl, EditCommand::None},
       {U's', kCtrl, EditCommand::None},
       {U'p', kCtrl, EditCommand::None},
       {U'l', kCtrl, EditCommand::None},
-      {U'z', kCtrl, EditCommand::None},
       {U'x', kCtrl, EditCommand::None},
+      {U'a', kCtrl, EditCommand::None},
       {U'\u0441', kCtrl, EditCommand::None},  // Cyrillic es: the backend maps it to C
       {0x03, kCtrl, EditCommand::None},       // the control character Ctrl+C types
   };
@@ -54,15 +65,20 @@ TEST(EditCommandTest, OnlyCtrlWithCOrVInEitherCase) {
 
 TEST(EditHandlersTest, EachCommandRunsItsOwnHandler) {
   std::string ran;
-  const toolkit::EditHandlers handlers{[&ran] { ran += "copy "; }, [&ran] { ran += "paste "; }};
+  const toolkit::EditHandlers handlers{[&ran] { ran += "copy "; }, [&ran] { ran += "paste "; },
+                                       [&ran] { ran += "undo "; }, [&ran] { ran += "redo "; }};
   handlers.run(EditCommand::Copy);
   handlers.run(EditCommand::Paste);
   handlers.run(EditCommand::None);
-  EXPECT_EQ(ran, "copy paste ");
+  handlers.run(EditCommand::Redo);
+  handlers.run(EditCommand::Undo);
+  EXPECT_EQ(ran, "copy paste redo undo ");
   // A form without handlers takes the keys and does nothing.
   const toolkit::EditHandlers none;
   none.run(EditCommand::Copy);
   none.run(EditCommand::Paste);
+  none.run(EditCommand::Undo);
+  none.run(EditCommand::Redo);
 }
 
 TEST(DropKindTest, OneFileOrElseText) {

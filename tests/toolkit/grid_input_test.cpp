@@ -26,15 +26,18 @@ std::string cellName(Point cell) { return std::to_string(cell.x) + "," + std::to
 
 // Writes down what the grid asks of it: "focus", "select c,r", "cells
 // c1,r1-c2,r2" (the cells of a scheduled repaint), "grid" and "moved c,r"
-// (the current cell as the grid reports its move).
+// (the current cell as the grid reports its move). Apart from them, inputs:
+// "[" where one begins, "]" where it ends, and the cells notified between.
 class RecordingHost : public GridInput::Host {
  public:
   std::vector<std::string> calls;
+  std::vector<std::string> inputs;
   bool canSelect = true;
   const GridInput* input = nullptr;
 
   bool notifySelectCell(int col, int row) override {
     calls.emplace_back("select " + std::to_string(col) + "," + std::to_string(row));
+    inputs.push_back(cellName({col, row}));
     return canSelect;
   }
   void invalidateCells(const Rect& r) override {
@@ -51,6 +54,8 @@ class RecordingHost : public GridInput::Host {
   void currentCellMoved() override {
     calls.emplace_back("moved " + cellName(input->currentCell()));
   }
+  void inputBegins() override { inputs.emplace_back("["); }
+  void inputEnds() override { inputs.emplace_back("]"); }
 };
 
 enum class Act { Press, Move, Release, Key, Wheel, Focus, SelectCell };
@@ -94,12 +99,8 @@ struct InputCase {
 
 void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
 
-class GridInputTest : public ::testing::TestWithParam<InputCase> {};
-
-TEST_P(GridInputTest, NotifiesAndRepaintsAsTheGridDoes) {
-  const InputCase& c = GetParam();
-  RecordingHost host;
-  host.canSelect = c.canSelect;
+// Plays steps on a grid of 80 x 24 cells of 10 x 20 whose host is host.
+Point play(RecordingHost& host, const std::vector<Step>& steps) {
   GridInput input(host);
   host.input = &input;
   input.setColCount(80);
@@ -107,7 +108,7 @@ TEST_P(GridInputTest, NotifiesAndRepaintsAsTheGridDoes) {
   input.setColWidth(kColWidth);
   input.setRowHeight(kRowHeight);
   input.setClientSize({805, 484});
-  for (const Step& s : c.steps) {
+  for (const Step& s : steps) {
     switch (s.act) {
       case Act::Press:
         input.press(s.button, s.at);
@@ -132,8 +133,19 @@ TEST_P(GridInputTest, NotifiesAndRepaintsAsTheGridDoes) {
         break;
     }
   }
+  host.input = nullptr;
+  return input.currentCell();
+}
+
+class GridInputTest : public ::testing::TestWithParam<InputCase> {};
+
+TEST_P(GridInputTest, NotifiesAndRepaintsAsTheGridDoes) {
+  const InputCase& c = GetParam();
+  RecordingHost host;
+  host.canSelect = c.canSelect;
+  const Point current = play(host, c.steps);
   EXPECT_EQ(host.calls, c.calls);
-  EXPECT_EQ(input.currentCell(), c.current);
+  EXPECT_EQ(current, c.current);
 }
 
 // The notifications of a key or a wheel step: the same cell twice; the
@@ -296,6 +308,62 @@ const InputCase kInputCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, GridInputTest, ::testing::ValuesIn(kInputCases),
                          caseName<InputCase>);
+
+// Where each input's notifications begin and end: the host makes one step
+// of whatever they changed.
+struct BracketCase {
+  const char* name;
+  std::vector<Step> steps;
+  const char* inputs;
+};
+
+void PrintTo(const BracketCase& c, std::ostream* os) { *os << c.name; }
+
+class GridInputBracketTest : public ::testing::TestWithParam<BracketCase> {};
+
+TEST_P(GridInputBracketTest, EachInputsNotificationsAreBracketedOnce) {
+  const BracketCase& c = GetParam();
+  RecordingHost host;
+  play(host, c.steps);
+  std::string inputs;
+  for (const std::string& token : host.inputs) {
+    if (!inputs.empty()) inputs.push_back(' ');
+    inputs.append(token);
+  }
+  EXPECT_EQ(inputs, c.inputs);
+}
+
+const BracketCase kBracketCases[] = {
+    {"click", {press(in(5, 3)), release(in(5, 3))}, "[ 5,3 ]"},
+    {"double click",
+     {press(in(5, 3)), release(in(5, 3)), press(in(5, 3)), release(in(5, 3))},
+     "[ 5,3 ] [ 5,3 ]"},
+    {"a whole drag is one input",
+     {press(in(2, 2)), move(in(3, 2)), move(in(3, 2) + Point{1, 0}), move(in(4, 2)),
+      release(in(4, 2))},
+     "[ 2,2 3,2 3,2 4,2 4,2 ]"},
+    {"a drag released outside the grid",
+     {press(in(2, 2)), move({900, 700}), release({900, 700})},
+     "[ 2,2 79,23 79,23 ]"},
+    {"a press whose release never came ends at the next press",
+     {press(in(1, 1)), move(in(2, 1)), press(in(6, 6)), release(in(6, 6))},
+     "[ 1,1 2,1 ] [ 6,6 ]"},
+    {"keys", {key(Key::Right), key(Key::End, kCtrl)}, "[ 1,0 1,0 ] [ 1,23 1,23 ]"},
+    {"a key while the button is held belongs to the press",
+     {press(in(2, 2)), key(Key::Right), release(in(3, 2))},
+     "[ 2,2 3,2 3,2 ]"},
+    {"a wheel turn of two notches", {wheel(-240)}, "[ 0,1 0,1 0,2 0,2 ]"},
+    {"half notches are one input when whole", {wheel(-60), wheel(-60)}, "[ 0,1 0,1 ]"},
+    {"select a cell", {selectCell({6, 2})}, "[ 6,2 ]"},
+    {"what the grid does not handle is no input",
+     {press(in(3, 3), MouseButton::Right), release(in(3, 3), MouseButton::Right), press({-1, 100}),
+      release({-1, 100}), key(Key::Enter), key(Key::Right, kAlt), move(in(4, 4)), release(in(4, 4)),
+      focus()},
+     ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, GridInputBracketTest, ::testing::ValuesIn(kBracketCases),
+                         caseName<BracketCase>);
 
 TEST(GridInputCountsTest, FewerCellsKeepTheCurrentCellInside) {
   RecordingHost host;

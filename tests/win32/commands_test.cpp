@@ -56,8 +56,10 @@ class CommandForm : public DialogForm {
     setTabOrder(order);
     setCaption("vorla Pr\u00fcfung");
     timer = new IntervalTimer(20, this);
-    setOnCopy([this] { ++copies; });
-    setOnPaste([this] { ++pastes; });
+    setOnCopy([this] { edits += "copy "; });
+    setOnPaste([this] { edits += "paste "; });
+    setOnUndo([this] { edits += "undo "; });
+    setOnRedo([this] { edits += "redo "; });
     setOnDropText([this](const std::string& text) { droppedTexts.push_back(text); });
     setOnDropFile(
         [this](const std::filesystem::path::string_type& file) { droppedFiles.push_back(file); });
@@ -70,8 +72,7 @@ class CommandForm : public DialogForm {
   IntervalTimer* timer = nullptr;
   std::array<int, 3> clicks{};
   int selections = 0;
-  int copies = 0;
-  int pastes = 0;
+  std::string edits;  // the edit commands run, each followed by a space
   std::vector<std::string> droppedTexts;
   std::vector<std::filesystem::path::string_type> droppedFiles;
 };
@@ -112,8 +113,7 @@ struct KeyCase {
   std::vector<BYTE> modifiers;  // held with it
   wchar_t typed;                // the character Windows translates it to; 0: none
   Focus focus;
-  int copies;
-  int pastes;
+  const char* edits;  // the edit commands run, as CommandForm writes them
   std::array<int, 3> clicks;
   bool reachesFocus;  // the focused control sees the key
 };
@@ -122,10 +122,11 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class EditKeyTest : public ::testing::TestWithParam<KeyCase> {};
 
-// Ctrl+C and Ctrl+V, from a button or the grid, reach the edit handlers
-// and nothing else: no click, no key for the focused control. Other Ctrl
-// keys, the letters of buttons among them, click nothing.
-TEST_P(EditKeyTest, CtrlCAndCtrlVReachTheirHandlersAlone) {
+// Ctrl+C, Ctrl+V, Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z, from a button or the
+// grid, reach the edit handlers and nothing else: no click, no key for the
+// focused control. Other Ctrl keys, the letters of buttons among them,
+// click nothing.
+TEST_P(EditKeyTest, EditKeysReachTheirHandlersAlone) {
   const KeyCase& c = GetParam();
   CommandForm form;
   form.show();
@@ -145,8 +146,7 @@ TEST_P(EditKeyTest, CtrlCAndCtrlVReachTheirHandlersAlone) {
     PostMessageW(form.handle(), WM_CLOSE, 0, 0);
     EXPECT_EQ(runMessageLoop(form), 0);
   }
-  EXPECT_EQ(form.copies, c.copies);
-  EXPECT_EQ(form.pastes, c.pastes);
+  EXPECT_EQ(form.edits, c.edits);
   EXPECT_EQ(form.clicks, c.clicks);
   EXPECT_EQ(form.selections, 0);
   EXPECT_EQ(!seen.empty(), c.reachesFocus) << seen.size() << " key messages reached the focus";
@@ -158,24 +158,34 @@ const BYTE kAlt = VK_MENU;
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, EditKeyTest,
-    ::testing::Values(KeyCase{"CtrlC on a button", 'C', {kCtrl}, 0, Focus::Button, 1, 0, {}, false},
-                      KeyCase{"CtrlC on the grid", 'C', {kCtrl}, 0, Focus::Grid, 1, 0, {}, false},
-                      KeyCase{"CtrlV on a button", 'V', {kCtrl}, 0, Focus::Button, 0, 1, {}, false},
-                      KeyCase{"CtrlV on the grid", 'V', {kCtrl}, 0, Focus::Grid, 0, 1, {}, false},
-                      KeyCase{
-                          "CtrlShiftC", 'C', {kCtrl, kShift}, 0x03, Focus::Grid, 0, 0, {}, true},
-                      KeyCase{"CtrlAltV", 'V', {kCtrl, kAlt}, 0, Focus::Grid, 0, 0, {}, true},
-                      KeyCase{"V alone", 'V', {}, L'v', Focus::Grid, 0, 0, {}, true},
-                      // Virtual keys whose codes are the lower-case letters.
-                      KeyCase{"CtrlNumpad3", VK_NUMPAD3, {kCtrl}, 0, Focus::Grid, 0, 0, {}, true},
-                      KeyCase{"CtrlF7", VK_F7, {kCtrl}, 0, Focus::Button, 0, 0, {}, true},
-                      // A button's letter clicks it without Ctrl, and nothing with it.
-                      KeyCase{"N alone", 'N', {}, L'n', Focus::Grid, 0, 0, {1, 0, 0}, true},
-                      KeyCase{"CtrlN", 'N', {kCtrl}, 0x0E, Focus::Grid, 0, 0, {}, true},
-                      KeyCase{"CtrlS", 'S', {kCtrl}, 0x13, Focus::Button, 0, 0, {}, true},
-                      KeyCase{"CtrlP", 'P', {kCtrl}, 0x10, Focus::Grid, 0, 0, {}, true},
-                      KeyCase{"CtrlL", 'L', {kCtrl}, 0x0C, Focus::Button, 0, 0, {}, true},
-                      KeyCase{"CtrlZ", 'Z', {kCtrl}, 0x1A, Focus::Grid, 0, 0, {}, true}),
+    ::testing::Values(
+        KeyCase{"CtrlC on a button", 'C', {kCtrl}, 0, Focus::Button, "copy ", {}, false},
+        KeyCase{"CtrlC on the grid", 'C', {kCtrl}, 0, Focus::Grid, "copy ", {}, false},
+        KeyCase{"CtrlV on a button", 'V', {kCtrl}, 0, Focus::Button, "paste ", {}, false},
+        KeyCase{"CtrlV on the grid", 'V', {kCtrl}, 0, Focus::Grid, "paste ", {}, false},
+        KeyCase{"CtrlShiftC", 'C', {kCtrl, kShift}, 0x03, Focus::Grid, "", {}, true},
+        KeyCase{"CtrlAltV", 'V', {kCtrl, kAlt}, 0, Focus::Grid, "", {}, true},
+        KeyCase{"V alone", 'V', {}, L'v', Focus::Grid, "", {}, true},
+        // Virtual keys whose codes are the lower-case letters.
+        KeyCase{"CtrlNumpad3", VK_NUMPAD3, {kCtrl}, 0, Focus::Grid, "", {}, true},
+        KeyCase{"CtrlF7", VK_F7, {kCtrl}, 0, Focus::Button, "", {}, true},
+        // A button's letter clicks it without Ctrl, and nothing with it.
+        KeyCase{"N alone", 'N', {}, L'n', Focus::Grid, "", {1, 0, 0}, true},
+        KeyCase{"CtrlN", 'N', {kCtrl}, 0x0E, Focus::Grid, "", {}, true},
+        KeyCase{"CtrlS", 'S', {kCtrl}, 0x13, Focus::Button, "", {}, true},
+        KeyCase{"CtrlP", 'P', {kCtrl}, 0x10, Focus::Grid, "", {}, true},
+        KeyCase{"CtrlL", 'L', {kCtrl}, 0x0C, Focus::Button, "", {}, true},
+        // Undo and redo.
+        KeyCase{"CtrlZ on a button", 'Z', {kCtrl}, 0, Focus::Button, "undo ", {}, false},
+        KeyCase{"CtrlZ on the grid", 'Z', {kCtrl}, 0, Focus::Grid, "undo ", {}, false},
+        KeyCase{"CtrlY on a button", 'Y', {kCtrl}, 0, Focus::Button, "redo ", {}, false},
+        KeyCase{"CtrlY on the grid", 'Y', {kCtrl}, 0, Focus::Grid, "redo ", {}, false},
+        KeyCase{
+            "CtrlShiftZ on a button", 'Z', {kCtrl, kShift}, 0, Focus::Button, "redo ", {}, false},
+        KeyCase{"CtrlShiftZ on the grid", 'Z', {kCtrl, kShift}, 0, Focus::Grid, "redo ", {}, false},
+        KeyCase{"CtrlShiftY", 'Y', {kCtrl, kShift}, 0x19, Focus::Grid, "", {}, true},
+        KeyCase{"CtrlAltZ", 'Z', {kCtrl, kAlt}, 0, Focus::Button, "", {}, true},
+        KeyCase{"CtrlX", 'X', {kCtrl}, 0x18, Focus::Grid, "", {}, true}),
     caseName<KeyCase>);
 
 // After the close the edit commands reach no handler. (Keys queued for the
@@ -187,8 +197,9 @@ TEST(Win32Commands, EditCommandsRunNoHandlerAfterTheClose) {
   EXPECT_EQ(runMessageLoop(form), 0);
   form.runEditCommand(toolkit::EditCommand::Copy);
   form.runEditCommand(toolkit::EditCommand::Paste);
-  EXPECT_EQ(form.copies, 0);
-  EXPECT_EQ(form.pastes, 0);
+  form.runEditCommand(toolkit::EditCommand::Undo);
+  form.runEditCommand(toolkit::EditCommand::Redo);
+  EXPECT_EQ(form.edits, "");
 }
 
 // The clipboard as CF_UNICODETEXT, read past whatever we say of it.

@@ -5,7 +5,10 @@
 namespace toolkit {
 
 EditCommand editCommand(char32_t letter, Modifiers modifiers) {
+  const bool isZ = letter == U'z' || letter == U'Z';
+  if (modifiers == Modifiers{.shift = true, .ctrl = true} && isZ) return EditCommand::Redo;
   if (modifiers != Modifiers{.ctrl = true}) return EditCommand::None;
+  if (isZ) return EditCommand::Undo;
   switch (letter) {
     case U'c':
     case U'C':
@@ -13,6 +16,9 @@ EditCommand editCommand(char32_t letter, Modifiers modifiers) {
     case U'v':
     case U'V':
       return EditCommand::Paste;
+    case U'y':
+    case U'Y':
+      return EditCommand::Redo;
     default:
       return EditCommand::None;
   }
@@ -25,6 +31,12 @@ void EditHandlers::run(EditCommand command) const {
       return;
     case EditCommand::Paste:
       if (paste) paste();
+      return;
+    case EditCommand::Undo:
+      if (undo) undo();
+      return;
+    case EditCommand::Redo:
+      if (redo) redo();
       return;
     case EditCommand::None:
       return;

@@ -12,19 +12,22 @@
 // every platform.
 namespace toolkit {
 
-// The clipboard commands a form takes wherever its focus is.
-enum class EditCommand { None, Copy, Paste };
+// The edit commands a form takes wherever its focus is.
+enum class EditCommand { None, Copy, Paste, Undo, Redo };
 
-// Ctrl+C copies and Ctrl+V pastes: letter is the Latin letter the key
-// carries (a backend maps a key of a non-Latin layout to the Latin letter it
-// carries, as for mnemonics), in either case. With Shift, Alt or Meta held
-// too, or any other key, None.
+// Ctrl+C copies, Ctrl+V pastes, Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z
+// redo: letter is the Latin letter the key carries (a backend maps a key of a
+// non-Latin layout to the Latin letter it carries, as for mnemonics), in
+// either case. With Alt or Meta held too, with Shift on any letter but Z, or
+// any other key, None.
 EditCommand editCommand(char32_t letter, Modifiers modifiers);
 
 // A form's handlers of the edit commands.
 struct EditHandlers {
   std::function<void()> copy;
   std::function<void()> paste;
+  std::function<void()> undo;
+  std::function<void()> redo;
 
   // Runs the command's handler, if it has one; None runs nothing.
   void run(EditCommand command) const;

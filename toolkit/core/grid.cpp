@@ -59,13 +59,25 @@ void GridInput::selectTwice(Point cell, Repaint repaint) {
 }
 
 void GridInput::selectCell(Point cell) {
+  const bool ownInput = !m_dragging;
+  if (ownInput) m_host.inputBegins();
   select(cell, Repaint::Cells);
+  if (ownInput) m_host.inputEnds();
   m_host.invalidateGrid();
+}
+
+void GridInput::endDrag() {
+  if (!m_dragging) return;
+  m_dragging = false;
+  m_host.inputEnds();
 }
 
 bool GridInput::press(MouseButton button, Point client) {
   if (button != MouseButton::Left || !m_geometry.clientRect().contains(client)) return false;
+  // A press whose release never came (the pointer taken away) ends here.
+  endDrag();
   m_host.takeFocus();
+  m_host.inputBegins();
   m_dragging = true;
   m_pressedCell = m_geometry.cellAt(client);
   m_lastPos = client;
@@ -87,9 +99,9 @@ bool GridInput::move(Point client, bool leftHeld) {
 void GridInput::release(MouseButton button, Point client) {
   bool endsDrag = false;
   if (button == MouseButton::Left && m_dragging) {
-    m_dragging = false;
     endsDrag = true;
     if (m_movedOff) select(m_geometry.cellAt(client), Repaint::Range);
+    endDrag();
   }
   // A move that names the current cell repaints nothing, and outside the
   // grid every move clamps to an edge cell: the end of a drag shows them.
@@ -98,6 +110,10 @@ void GridInput::release(MouseButton button, Point client) {
 
 void GridInput::wheel(int delta, Modifiers modifiers) {
   m_wheelDelta += delta;
+  if (m_wheelDelta < kWheelNotch && m_wheelDelta > -kWheelNotch) return;
+  // Inside a drag the turn belongs to the press's input.
+  const bool ownInput = !m_dragging;
+  if (ownInput) m_host.inputBegins();
   while (m_wheelDelta >= kWheelNotch || m_wheelDelta <= -kWheelNotch) {
     // A notch away from the user moves up (or left), towards the user down.
     const int step = m_wheelDelta > 0 ? -1 : 1;
@@ -110,6 +126,7 @@ void GridInput::wheel(int delta, Modifiers modifiers) {
     }
     selectTwice(cell, Repaint::Cells);
   }
+  if (ownInput) m_host.inputEnds();
 }
 
 bool GridInput::key(Key key, Modifiers modifiers) {
@@ -153,7 +170,10 @@ bool GridInput::key(Key key, Modifiers modifiers) {
     default:
       return false;
   }
+  const bool ownInput = !m_dragging;
+  if (ownInput) m_host.inputBegins();
   selectTwice(cell, modifiers.shift ? Repaint::Range : Repaint::Cells);
+  if (ownInput) m_host.inputEnds();
   return true;
 }
 

@@ -104,6 +104,13 @@ class GridInput {
     // after the notifications of the input that moved it (both of a key's
     // or a wheel notch's). Does nothing unless overridden.
     virtual void currentCellMoved() {}
+    // One input's notifications begin and end: a left-button press's, from
+    // the press to its release, a key's, a wheel turn's, or selectCell's; a
+    // key, wheel turn or selectCell while a press is held belongs to the
+    // press's input. Every begin is followed by one end before the next
+    // begin. Do nothing unless overridden.
+    virtual void inputBegins() {}
+    virtual void inputEnds() {}
 
     virtual ~Host() = default;
 
@@ -159,6 +166,8 @@ class GridInput {
   // and schedules the repaint; returns whether the current cell moved.
   bool notifyAndMove(Point cell, Repaint repaint);
   void select(Point cell, Repaint repaint);
+  // Ends a held press's input, if one is held.
+  void endDrag();
   void selectTwice(Point cell, Repaint repaint);
 
   Host& m_host;

@@ -16,8 +16,9 @@ class QWidget;
 // without Alt and in either case, whichever of the window's widgets has the
 // focus, at once and without moving the focus. Under a
 // layout without these letters (Cyrillic, say) the physical key that carries
-// the letter in the keymap's first Latin layout clicks it. Ctrl+C and
-// Ctrl+V, found the same way, go to the window's edit command handler.
+// the letter in the keymap's first Latin layout clicks it. The edit
+// keys (Ctrl+C, Ctrl+V, Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z), found the same way, go
+// to the window's edit command handler.
 // Installed on the application, since letters must not reach the focus
 // widget first.
 class Accelerators : public QObject {

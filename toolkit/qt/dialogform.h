@@ -25,9 +25,9 @@ class NativeCloseWatcher;
 // loaded) and its close (onClose); once closed, its components stay silent
 // (their signals blocked), so events still queued at the close never reach
 // the handlers. Alt+F4 closes it also where no window manager does that,
-// and a native window destroyed from outside closes it too. Ctrl+C and
-// Ctrl+V, wherever the focus is, and text or a file dropped on it go to its
-// handlers; its message boxes open from the event loop, one at a time.
+// and a native window destroyed from outside closes it too. Ctrl+C,
+// Ctrl+V, Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z, wherever the focus is, and text or a file dropped on it
+// go to its handlers; its message boxes open from the event loop, one at a time.
 class DialogForm : public QWidget {
   Q_OBJECT
 
@@ -52,6 +52,8 @@ class DialogForm : public QWidget {
   void setOnClose(std::function<void(CloseAction&)> handler);
   void setOnCopy(std::function<void()> handler) { m_edit.copy = std::move(handler); }
   void setOnPaste(std::function<void()> handler) { m_edit.paste = std::move(handler); }
+  void setOnUndo(std::function<void()> handler) { m_edit.undo = std::move(handler); }
+  void setOnRedo(std::function<void()> handler) { m_edit.redo = std::move(handler); }
   // UTF-8.
   void setOnDropText(std::function<void(const std::string&)> handler) {
     m_onDropText = std::move(handler);

@@ -83,6 +83,14 @@ void DrawGrid::setOnSelectCell(std::function<void(int col, int row, bool& canSel
   connect(this, &DrawGrid::selectCell, this, std::move(handler));
 }
 
+void DrawGrid::setOnInputBegin(std::function<void()> handler) {
+  connect(this, &DrawGrid::inputBegan, this, std::move(handler));
+}
+
+void DrawGrid::setOnInputEnd(std::function<void()> handler) {
+  connect(this, &DrawGrid::inputEnded, this, std::move(handler));
+}
+
 void DrawGrid::setColCount(int count) {
   m_input.setColCount(count);
   cellsMoved();

@@ -59,6 +59,11 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host, private toolk
   const CellPainter& onDrawCell() const { return m_onDrawCell; }
   void setOnDrawCell(CellPainter painter) { m_onDrawCell = std::move(painter); }
   void setOnSelectCell(std::function<void(int col, int row, bool& canSelect)> handler);
+  // One input's select-cell notifications begin and end (a press's, from
+  // the press to its release; a key's; a wheel turn's; clickCell's), as
+  // toolkit::GridInput::Host tells.
+  void setOnInputBegin(std::function<void()> handler);
+  void setOnInputEnd(std::function<void()> handler);
   // What a screen reader reads, UTF-8: the grid's name, its description
   // (asked for when read), and each cell's name and description.
   void setAccessibleTexts(const char* name, std::function<std::string()> description,
@@ -103,6 +108,9 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host, private toolk
   // The grid is about to make (col, row) the current cell; clearing
   // canSelect keeps the current cell where it is.
   void selectCell(int col, int row, bool& canSelect);
+  // An input's notifications begin, and end.
+  void inputBegan();
+  void inputEnded();
 
   // For assistive technology, sent only while one listens
   // (QAccessible::isActive()): the current cell moved;
@@ -132,6 +140,8 @@ class DrawGrid : public QWidget, private toolkit::GridInput::Host, private toolk
   void invalidateGrid() override;
   void takeFocus() override;
   void currentCellMoved() override;
+  void inputBegins() override { emit inputBegan(); }
+  void inputEnds() override { emit inputEnded(); }
 
   // The cell geometry changed: everything is painted afresh.
   void cellsMoved();

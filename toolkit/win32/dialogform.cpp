@@ -234,7 +234,7 @@ int runMessageLoop(DialogForm& form) {
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) lastKey = msg.wParam;
     if (!form.isClosed() && isOnForm(msg.hwnd, form)) {
-      // Ctrl+C and Ctrl+V, before anything else sees the key; untranslated,
+      // The edit keys, before anything else sees the key; untranslated,
       // they type no character. Only letters: the virtual keys of lower-case
       // codes are others (VK_NUMPAD3, VK_F7).
       if (msg.message == WM_KEYDOWN && msg.wParam >= 'A' && msg.wParam <= 'Z') {

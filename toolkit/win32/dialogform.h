@@ -18,9 +18,9 @@ class DropTarget;
 // button, a system menu with Move and Close only. Its buttons' "&" letters
 // are accelerators (see runMessageLoop). The window exists, hidden, from
 // construction on; show() shows it. When it closes, it silences everything
-// it owns, so that events still queued reach no handler. Ctrl+C and Ctrl+V
-// from any focus (see runMessageLoop) and text or a file dropped anywhere on
-// it go to its handlers; its message boxes open from its window procedure,
+// it owns, so that events still queued reach no handler. The edit keys
+// (Ctrl+C, Ctrl+V, Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z) from any focus (see runMessageLoop) and text or a
+// file dropped anywhere on it go to its handlers; its message boxes open from its window procedure,
 // one at a time. The thread that makes it has OLE initialised for the
 // form's life, for the drops.
 class DialogForm : public Control {
@@ -44,6 +44,8 @@ class DialogForm : public Control {
   void setOnClose(std::function<void(CloseAction&)> handler) { m_onClose = std::move(handler); }
   void setOnCopy(std::function<void()> handler) { m_edit.copy = std::move(handler); }
   void setOnPaste(std::function<void()> handler) { m_edit.paste = std::move(handler); }
+  void setOnUndo(std::function<void()> handler) { m_edit.undo = std::move(handler); }
+  void setOnRedo(std::function<void()> handler) { m_edit.redo = std::move(handler); }
   // UTF-8.
   void setOnDropText(std::function<void(const std::string&)> handler) {
     m_onDropText = std::move(handler);
@@ -94,8 +96,8 @@ class DialogForm : public Control {
 };
 
 // Runs the message loop of the program's one form until it has closed;
-// returns the exit status that PostQuitMessage gave. Ctrl+C and Ctrl+V go
-// to the form's edit commands wherever its focus is, before the focused
+// returns the exit status that PostQuitMessage gave. The edit keys go to
+// the form's edit commands wherever its focus is, before the focused
 // control or the dialog manager sees them, and type no character.
 int runMessageLoop(DialogForm& form);
 

@@ -291,6 +291,14 @@ void DrawGrid::currentCellMoved() {
   if (accessibilityListens()) m_announcer.currentCellMoved();
 }
 
+void DrawGrid::inputBegins() {
+  if (m_onInputBegin && !isSilenced()) m_onInputBegin();
+}
+
+void DrawGrid::inputEnds() {
+  if (m_onInputEnd && !isSilenced()) m_onInputEnd();
+}
+
 LRESULT DrawGrid::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   using toolkit::MouseButton;
   switch (message) {

@@ -54,6 +54,11 @@ class DrawGrid : public Control,
   void setOnSelectCell(std::function<void(int col, int row, bool& canSelect)> handler) {
     m_onSelectCell = std::move(handler);
   }
+  // One input's select-cell notifications begin and end (a press's, from
+  // the press to its release; a key's; a wheel turn's; clickCell's), as
+  // toolkit::GridInput::Host tells.
+  void setOnInputBegin(std::function<void()> handler) { m_onInputBegin = std::move(handler); }
+  void setOnInputEnd(std::function<void()> handler) { m_onInputEnd = std::move(handler); }
   // What a screen reader reads of the grid and its cells, UTF-8, and which
   // cells are checked.
   using CellText = toolkit::CellText;
@@ -86,6 +91,8 @@ class DrawGrid : public Control,
   void invalidateGrid() override;
   void takeFocus() override;
   void currentCellMoved() override;
+  void inputBegins() override;
+  void inputEnds() override;
 
   // toolkit::GridAnnouncer::Host
   toolkit::Point currentCell() const override { return m_input.currentCell(); }
@@ -115,6 +122,8 @@ class DrawGrid : public Control,
   toolkit::GridInput m_input{*this};
   CellPainter m_onDrawCell;
   std::function<void(int, int, bool&)> m_onSelectCell;
+  std::function<void()> m_onInputBegin;
+  std::function<void()> m_onInputEnd;
   toolkit::GridPainter m_painter{*this};
   HDC m_memory = nullptr;
   HBITMAP m_bitmap = nullptr;
