@@ -96,8 +96,9 @@ const ScaleCase kScaleCases[] = {
 INSTANTIATE_TEST_SUITE_P(Desktops, ScaleTest, ::testing::ValuesIn(kScaleCases),
                          caseName<ScaleCase>);
 
-// Scales below 1.75 round down to 1: the window, texts included, looks
-// exactly as at 96 dpi.
+// Scales below 1.75 round down to 1, and 192 dpi on a 1920 x 1080 screen,
+// too small for the window at 2, falls to 1: the window, texts included,
+// looks exactly as at 96 dpi.
 class UnscaledDpiTest : public VorlaE2e, public ::testing::WithParamInterface<int> {
  protected:
   UnscaledDpiTest() : VorlaE2e(atDpi(GetParam())) {}
@@ -125,7 +126,7 @@ TEST_P(UnscaledDpiTest, LooksPixelForPixelAsAt96Dpi) {
   if (differing != 0) saveScreenOfFailedTest(at96, QStringLiteral("-at-96-dpi"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, UnscaledDpiTest, ::testing::Values(120, 144),
+INSTANTIATE_TEST_SUITE_P(Desktops, UnscaledDpiTest, ::testing::Values(120, 144, 192),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "Xft_dpi_" + std::to_string(info.param);
                          });
