@@ -71,12 +71,9 @@ TEST_P(SmallScreenTest, WholeWindowLiesInTheWorkAreaAndEveryButtonWorks) {
 }
 
 const ScreenCase kScreens[] = {
-    {"1366x768", "1366x768x24", false},
-    {"1366x768 with a panel", "1366x768x24", true},
-    {"1280x720", "1280x720x24", false},
-    {"1280x720 with a panel", "1280x720x24", true},
-    {"1536x864", "1536x864x24", false},
-    {"1536x864 with a panel", "1536x864x24", true},
+    {"1366x768", "1366x768x24", false}, {"1366x768 with a panel", "1366x768x24", true},
+    {"1280x720", "1280x720x24", false}, {"1280x720 with a panel", "1280x720x24", true},
+    {"1536x864", "1536x864x24", false}, {"1536x864 with a panel", "1536x864x24", true},
 };
 INSTANTIATE_TEST_SUITE_P(Screens, SmallScreenTest, ::testing::ValuesIn(kScreens),
                          caseName<ScreenCase>);

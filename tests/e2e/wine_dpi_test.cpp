@@ -71,14 +71,12 @@ class WineDpiTest : public ::testing::Test {
     const int k = session.layout().scale();
     const QRect client(g->x, g->y, g->width, g->height);
     if (client.size() != QSize(1236 * k, 621 * k)) {
-      return ::testing::AssertionFailure() << "on " << screen << " the client area is "
-                                           << g->width << "x" << g->height << ", not at scale "
-                                           << k;
+      return ::testing::AssertionFailure() << "on " << screen << " the client area is " << g->width
+                                           << "x" << g->height << ", not at scale " << k;
     }
     if (!QRect(0, 0, root->width, root->height).contains(client)) {
-      return ::testing::AssertionFailure()
-             << "on " << screen << " the client area at " << g->x << "," << g->y
-             << " leaves the screen";
+      return ::testing::AssertionFailure() << "on " << screen << " the client area at " << g->x
+                                           << "," << g->y << " leaves the screen";
     }
     return ::testing::AssertionSuccess();
   }
@@ -95,8 +93,8 @@ TEST_F(WineDpiTest, ScaleOneLooksPixelForPixelAsAt96Dpi) {
     int dpi;
     const char* screen;
   };
-  for (const Case& c : {Case{120, "1366x768x24"}, Case{144, "1920x1080x24"},
-                        Case{192, "1920x1080x24"}}) {
+  for (const Case& c :
+       {Case{120, "1366x768x24"}, Case{144, "1920x1080x24"}, Case{192, "1920x1080x24"}}) {
     SCOPED_TRACE(std::to_string(c.dpi) + " dpi on " + c.screen);
     VorlaSession session(atDpi(c.dpi, c.screen, 1));
     ASSERT_TRUE(startAt(session, c.screen));

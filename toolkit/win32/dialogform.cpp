@@ -60,6 +60,16 @@ toolkit::FrameMargins frameMargins(UINT dpi) {
   return {-frame.left, -frame.top, frame.right, frame.bottom};
 }
 
+// What the frame adds around the window's client area now: Windows 10
+// draws it at the window's dots per inch, which it has changed by the time
+// WM_DPICHANGED arrives; before, it is at the system's.
+toolkit::FrameMargins ownFrameMargins(HWND window) {
+  using GetDpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow =
+      newerFunction<GetDpiForWindow>(L"user32.dll", "GetDpiForWindow");
+  return frameMargins(getDpiForWindow != nullptr ? getDpiForWindow(window) : kClassicDpi);
+}
+
 RECT workAreaOf(HMONITOR monitor) {
   MONITORINFO info{};
   info.cbSize = sizeof info;
@@ -152,13 +162,13 @@ void DialogForm::place() {
   const UINT dpi = monitorDpi(monitor);
   const RECT work = workAreaOf(monitor);
   const int scale = formScale(m_clientSize, dpi, work);
-  applyScale(scale, dpi,
+  applyScale(scale,
              toolkit::placedFrame(m_position, scale,
                                   toolkit::framedSize(m_clientSize, scale, frameMargins(dpi)),
                                   {work.left, work.top, work.right, work.bottom}));
 }
 
-void DialogForm::applyScale(int scale, UINT dpi, toolkit::Point frameAt) {
+void DialogForm::applyScale(int scale, toolkit::Point frameAt) {
   if (scale != m_scale) {
     m_scale = scale;
     EnumChildWindows(
@@ -169,7 +179,7 @@ void DialogForm::applyScale(int scale, UINT dpi, toolkit::Point frameAt) {
         },
         0);
   }
-  const toolkit::Size framed = toolkit::framedSize(m_clientSize, scale, frameMargins(dpi));
+  const toolkit::Size framed = toolkit::framedSize(m_clientSize, scale, ownFrameMargins(handle()));
   SetWindowPos(handle(), nullptr, frameAt.x, frameAt.y, framed.width, framed.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -301,7 +311,7 @@ LRESULT DialogForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
       const UINT dpi = LOWORD(wParam);
       const RECT work = workAreaOf(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST));
-      applyScale(formScale(m_clientSize, dpi, work), dpi, {suggested.left, suggested.top});
+      applyScale(formScale(m_clientSize, dpi, work), {suggested.left, suggested.top});
       return 0;
     }
     case WM_DESTROY:

@@ -81,8 +81,8 @@ class DialogForm : public Control {
   void place();
   // Takes scale, lays the controls out again where it changed, and puts the
   // frame's top-left at frameAt (screen pixels) with the form's own size at
-  // that scale, framed as on a monitor of dpi dots per inch.
-  void applyScale(int scale, UINT dpi, toolkit::Point frameAt);
+  // that scale.
+  void applyScale(int scale, toolkit::Point frameAt);
   void showNextMessage();
 
   std::function<void()> m_onCreate;
