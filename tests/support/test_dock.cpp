@@ -13,11 +13,13 @@
 #include <cstdlib>
 
 int main(int argc, char* argv[]) {
-  if (argc != 2 || std::atoi(argv[1]) <= 0) {
+  char* end = nullptr;
+  const long parsed = argc == 2 ? std::strtol(argv[1], &end, 10) : 0;
+  if (argc != 2 || *end != '\0' || parsed <= 0 || parsed > 10000) {
     std::fputs("usage: test_dock <height in pixels>\n", stderr);
     return 2;
   }
-  const int height = std::atoi(argv[1]);
+  const int height = static_cast<int>(parsed);
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     std::fputs("test_dock: cannot open the display\n", stderr);
