@@ -85,6 +85,13 @@ int formScale(toolkit::Size clientSize, UINT dpi, const RECT& work) {
                                {work.right - work.left, work.bottom - work.top});
 }
 
+// EnumChildWindows' callback: a control of ours lays itself out again at
+// its form's new scale. A CALLBACK function, as the 32-bit build needs.
+BOOL CALLBACK layOutAgain(HWND child, LPARAM /*unused*/) {
+  if (Control* control = Control::fromHandle(child)) control->scaleChanged();
+  return TRUE;
+}
+
 // Whether hwnd is the form's window or one of its descendants.
 bool isOnForm(HWND hwnd, const DialogForm& form) {
   return hwnd == form.handle() || IsChild(form.handle(), hwnd) != FALSE;
@@ -171,13 +178,7 @@ void DialogForm::place() {
 void DialogForm::applyScale(int scale, toolkit::Point frameAt) {
   if (scale != m_scale) {
     m_scale = scale;
-    EnumChildWindows(
-        handle(),
-        [](HWND child, LPARAM /*unused*/) -> BOOL {
-          if (Control* control = fromHandle(child)) control->scaleChanged();
-          return TRUE;
-        },
-        0);
+    EnumChildWindows(handle(), &layOutAgain, 0);
   }
   const toolkit::Size framed = toolkit::framedSize(m_clientSize, scale, ownFrameMargins(handle()));
   SetWindowPos(handle(), nullptr, frameAt.x, frameAt.y, framed.width, framed.height,
