@@ -18,22 +18,6 @@
 namespace vorla_e2e {
 namespace {
 
-// The box of the dark (text) pixels around the middle of a button, in device
-// pixels; empty when there are none.
-QRect textBox(VorlaSession& session, Button button) {
-  const ScreenLayout& layout = session.layout();
-  const int k = layout.scale();
-  const QRect around(layout.buttonCentre(button) - QPoint(35 * k, 12 * k), QSize(70 * k, 24 * k));
-  const Screenshot shot = session.desktop().grab(around);
-  QRect box;
-  for (int y = around.top(); y <= around.bottom(); ++y) {
-    for (int x = around.left(); x <= around.right(); ++x) {
-      if (qGray(shot.at(x, y)) < 96) box |= QRect(x, y, 1, 1);
-    }
-  }
-  return box;
-}
-
 struct ScaleCase {
   const char* name;
   QByteArray xResources;
@@ -129,6 +113,37 @@ INSTANTIATE_TEST_SUITE_P(Desktops, UnscaledDpiTest, ::testing::Values(120, 144),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "Xft_dpi_" + std::to_string(info.param);
                          });
+
+// 192 dpi on a 1920 x 1080 screen, too small for the framed window at 2,
+// falls to scale 1: the window at its place and size, its text at the size
+// of 96 dpi, and the start has read every pixel of the grid at scale 1. (Qt draws its text
+// unhinted while it scales, so the captions are not pixel for pixel those
+// at 96 dpi.)
+class TooSmallForScaleTwoTest : public VorlaE2e {
+ protected:
+  TooSmallForScaleTwoTest() : VorlaE2e(at192Dpi()) {}
+  static SessionOptions at192Dpi() {
+    SessionOptions options;
+    options.xResources = "Xft.dpi: 192\n";
+    return options;
+  }
+};
+
+TEST_F(TooSmallForScaleTwoTest, FallsToScaleOneAtItsPlace) {
+  const auto g = session.desktop().geometry(session.window());
+  ASSERT_TRUE(g.has_value());
+  EXPECT_EQ(QRect(g->x, g->y, g->width, g->height), QRect(413, 201, 1236, 621));
+  // Text of its size at 96 dpi, to a pixel.
+  VorlaSession at96;
+  ASSERT_TRUE(at96.start());
+  for (const Button button : {Button::Start, Button::Zufall}) {
+    const QRect plain = textBox(at96, button);
+    const QRect seen = textBox(session, button);
+    ASSERT_FALSE(plain.isEmpty());
+    EXPECT_NEAR(seen.width(), plain.width(), 1);
+    EXPECT_NEAR(seen.height(), plain.height(), 1);
+  }
+}
 
 // Russian active, US second: the keys that carry P, Z and L in the US
 // layout type Cyrillic letters, and still click their buttons.

@@ -9,6 +9,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QRect>
 #include <QString>
 
 #include <chrono>
@@ -33,6 +34,22 @@ inline void saveScreenOfFailedTest(VorlaSession& session, const QString& suffix 
   if (folder.mkpath(QStringLiteral(".")) && session.saveScreen(path)) {
     std::cout << "The screen at the end of the test: " << path.toStdString() << '\n';
   }
+}
+
+// The box of the dark (text) pixels around the middle of a button, in device
+// pixels; empty when there are none.
+inline QRect textBox(VorlaSession& session, Button button) {
+  const ScreenLayout& layout = session.layout();
+  const int k = layout.scale();
+  const QRect around(layout.buttonCentre(button) - QPoint(35 * k, 12 * k), QSize(70 * k, 24 * k));
+  const Screenshot shot = session.desktop().grab(around);
+  QRect box;
+  for (int y = around.top(); y <= around.bottom(); ++y) {
+    for (int x = around.left(); x <= around.right(); ++x) {
+      if (qGray(shot.at(x, y)) < 96) box |= QRect(x, y, 1, 1);
+    }
+  }
+  return box;
 }
 
 class VorlaE2e : public ::testing::Test {

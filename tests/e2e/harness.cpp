@@ -81,6 +81,22 @@ bool VorlaSession::saveScreen(const QString& path) {
   if (!m_desktop.open(m_server.display(), &error)) {
     return ::testing::AssertionFailure() << error.toStdString();
   }
+  const auto root = m_desktop.geometry(m_desktop.rootWindow());
+  if (!root) return ::testing::AssertionFailure() << "no root window";
+  m_workArea = QRect(0, 0, root->width, root->height - m_options.dockHeight);
+  // The panel is up before the window manager starts, which then takes it
+  // in as it starts; openbox 3.6 was seen to leave a dock mapped just after
+  // it had announced itself unmanaged, its strut not taken.
+  if (m_options.dockHeight > 0) {
+    if (!m_server.startClient(
+            {QStringLiteral(VORLA_TEST_DOCK), QString::number(m_options.dockHeight)}, &error)) {
+      return ::testing::AssertionFailure() << error.toStdString();
+    }
+    const bool mapped = pollUntil(QDeadlineTimer(10000), [&] {
+      return m_desktop.findViewableWindow(QStringLiteral("test_dock")).has_value();
+    });
+    if (!mapped) return ::testing::AssertionFailure() << "the test dock did not map within 10 s";
+  }
   if (!m_options.windowManager.isEmpty()) {
     if (!m_server.startClient(m_options.windowManager, &error)) {
       return ::testing::AssertionFailure() << error.toStdString();
@@ -88,6 +104,18 @@ bool VorlaSession::saveScreen(const QString& path) {
     if (!m_desktop.waitForWindowManager(QDeadlineTimer(30000))) {
       return ::testing::AssertionFailure()
              << m_options.windowManager.join(' ').toStdString() << " did not take over within 30 s";
+    }
+  }
+  if (m_options.dockHeight > 0 && !m_options.windowManager.isEmpty()) {
+    // The window manager has taken the strut in once the work area leaves it out.
+    const bool reserved = pollUntil(QDeadlineTimer(10000), [&] {
+      const auto area = m_desktop.property(m_desktop.rootWindow(), "_NET_WORKAREA");
+      return area && area->items.size() >= 4 &&
+             static_cast<int>(area->items[3]) == m_workArea.height();
+    });
+    if (!reserved) {
+      return ::testing::AssertionFailure() << "the work area did not leave out the dock's "
+                                           << m_options.dockHeight << " pixels within 10 s";
     }
   }
   return ::testing::AssertionSuccess();
@@ -120,10 +148,12 @@ bool VorlaSession::saveScreen(const QString& path) {
     return ::testing::AssertionFailure() << error.toStdString();
   }
   m_window = launched->window;
-  if (!m_options.windowManager.isEmpty()) {
-    // The frame decides where the client area lies.
+  if (!m_options.windowManager.isEmpty() || m_options.windowMayMove) {
+    // The frame, or the program, decides where the client area lies.
     if (auto g = m_desktop.geometry(m_window))
       m_layout = ScreenLayout(m_options.scale, {g->x, g->y});
+  }
+  if (!m_options.windowManager.isEmpty()) {
     // Keys reach the window once the window manager has made it active.
     const bool active = pollUntil(QDeadlineTimer(10000), [&] {
       const auto property = m_desktop.property(m_desktop.rootWindow(), "_NET_ACTIVE_WINDOW");

@@ -74,6 +74,13 @@ struct SessionOptions {
   QByteArray xResources;                   // loaded with xrdb, e.g. "Xft.dpi: 192\n"
   std::vector<QStringList> setupCommands;  // run against the display, e.g. setxkbmap
   QStringList windowManager;               // started and waited for, e.g. {"openbox"}
+  // A dock of ours along the bottom of the screen, reserving this many
+  // pixels, mapped under the window manager before the program starts.
+  int dockHeight = 0;
+  // The program may place its window elsewhere than at its form position
+  // (a small screen): the layout follows the client area found on the
+  // screen, as it always does under a window manager.
+  bool windowMayMove = false;
   // Changes to the program's environment (a bare X session by default).
   std::function<void(QProcessEnvironment&)> adjustEnvironment;
 };
@@ -93,6 +100,8 @@ class VorlaSession {
   void stop();
 
   const ScreenLayout& layout() const { return m_layout; }
+  // The screen less the dock, where the window must lie.
+  QRect workArea() const { return m_workArea; }
   x11_test::Xvfb& server() { return m_server; }
   Desktop& desktop() { return m_desktop; }
   ChildProcess& program() { return m_program; }
@@ -158,6 +167,7 @@ class VorlaSession {
   Desktop m_desktop;
   ChildProcess m_program;
   XWindow m_window = 0;
+  QRect m_workArea;
   bool m_wineStarted = false;
 };
 

@@ -156,6 +156,8 @@ constexpr const char* kAsmV2OrV3 =
 constexpr const char* kCompatibility = "urn:schemas-microsoft-com:compatibility.v1";
 constexpr const char* kWindowsSettings2005 =
     "http://schemas.microsoft.com/SMI/2005/WindowsSettings";
+constexpr const char* kWindowsSettings2016 =
+    "http://schemas.microsoft.com/SMI/2016/WindowsSettings";
 constexpr const char* kAnyNs = "*";
 
 // One step of a path: the element's namespace (several separated by '|', or
@@ -232,11 +234,11 @@ const std::vector<Step> kDpiAware{{kAsmV1, "assembly"},
                                   {kAsmV2OrV3, "application"},
                                   {kAsmV2OrV3, "windowsSettings"},
                                   {kWindowsSettings2005, "dpiAware"}};
-// Newer Windows prefers dpiAwareness, in any namespace, to dpiAware.
+// Windows 10 1607 and later prefer dpiAwareness to dpiAware.
 const std::vector<Step> kDpiAwareness{{kAsmV1, "assembly"},
                                       {kAsmV2OrV3, "application"},
                                       {kAsmV2OrV3, "windowsSettings"},
-                                      {kAnyNs, "dpiAwareness"}};
+                                      {kWindowsSettings2016, "dpiAwareness"}};
 const std::vector<Step> kSupportedOs{{kAsmV1, "assembly"},
                                      {kCompatibility, "compatibility"},
                                      {kCompatibility, "application"},
@@ -258,8 +260,14 @@ INSTANTIATE_TEST_SUITE_P(
         ManifestCase{"common controls architecture", kDependency, "processorArchitecture", {"*"}},
         ManifestCase{"common controls key", kDependency, "publicKeyToken", {"6595b64144ccf1df"}},
         ManifestCase{"common controls language", kDependency, "language", {"*"}},
-        ManifestCase{"not DPI-aware", kDpiAware, nullptr, {"false"}},
-        ManifestCase{"no DPI awareness", kDpiAwareness, nullptr, {}},
+        ManifestCase{"DPI-aware per monitor on Windows 8.1, per system before",
+                     kDpiAware,
+                     nullptr,
+                     {"true/pm"}},
+        ManifestCase{"DPI awareness per monitor, version 2 first",
+                     kDpiAwareness,
+                     nullptr,
+                     {"PerMonitorV2, PerMonitor"}},
         ManifestCase{"supported systems",
                      kSupportedOs,
                      "Id",

@@ -122,6 +122,77 @@ TEST(Win32Form, FrameIsAFixedDialogFrameWithMoveAndCloseOnly) {
   EXPECT_EQ(client.bottom, 84);
 }
 
+// What a move to a monitor of other dots per inch sends: the new DPI and a
+// suggested window rectangle.
+void sendDpiChanged(HWND form, WORD dpi, RECT suggested) {
+  constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED
+  SendMessageW(form, kDpiChanged, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+// A control's rectangle in its parent's client area.
+RECT boundsOf(HWND control) {
+  RECT r;
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+LONG fontHeightOf(HWND button) {
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)), sizeof font, &font);
+  return font.lfHeight;
+}
+
+// At 192 dpi every length of the layout is doubled, the text too, with the
+// frame's top-left where Windows suggests and the form's own size; back at
+// 96 dpi all is as before. A click lands on the cell drawn under it.
+TEST(Win32Form, DpiChangeLaysTheFormOutAgainAtTheSuggestedPlace) {
+  TestForm form;
+  const LONG fontAt96 = fontHeightOf(form.buttons[1]->handle());
+  ASSERT_EQ(fontAt96, -11) << "8 points at 96 dpi";
+
+  sendDpiChanged(form.handle(), 192, {120, 130, 500, 400});
+  RECT r;
+  GetWindowRect(form.handle(), &r);
+  EXPECT_EQ(r.left, 120);
+  EXPECT_EQ(r.top, 130);
+  GetClientRect(form.handle(), &r);
+  EXPECT_EQ(r.right, 800);
+  EXPECT_EQ(r.bottom, 400);
+  r = boundsOf(form.panel->handle());
+  EXPECT_EQ((std::array<LONG, 4>{r.left, r.top, r.right, r.bottom}),
+            (std::array<LONG, 4>{0, 300, 800, 400}));
+  r = boundsOf(form.buttons[1]->handle());
+  EXPECT_EQ((std::array<LONG, 4>{r.left, r.top, r.right, r.bottom}),
+            (std::array<LONG, 4>{216, 12, 394, 78}));
+  EXPECT_EQ(fontHeightOf(form.buttons[1]->handle()), 2 * fontAt96);
+  // The grid and its edge: 89 x 88 with a 2-pixel edge, doubled.
+  r = boundsOf(form.grid->handle());
+  EXPECT_EQ(r.right - r.left, 178);
+  EXPECT_EQ(r.bottom - r.top, 176);
+  GetClientRect(form.grid->handle(), &r);
+  EXPECT_EQ(r.right, 170);
+  EXPECT_EQ(r.bottom, 168);
+  // Cell (3, 1) lies at 60..79, 80..119 of the client area now.
+  const LPARAM inCell = MAKELPARAM(2 * (10 * 3) + 19, 2 * (20 * 1) + 39);
+  SendMessageW(form.grid->handle(), WM_LBUTTONDOWN, MK_LBUTTON, inCell);
+  SendMessageW(form.grid->handle(), WM_LBUTTONUP, 0, inCell);
+  ASSERT_FALSE(form.selected.empty());
+  EXPECT_EQ(form.selected.back(), (toolkit::Point{3, 1}));
+
+  sendDpiChanged(form.handle(), 96, {50, 60, 100, 100});
+  GetWindowRect(form.handle(), &r);
+  EXPECT_EQ(r.left, 50);
+  EXPECT_EQ(r.top, 60);
+  GetClientRect(form.handle(), &r);
+  EXPECT_EQ(r.right, 400);
+  EXPECT_EQ(r.bottom, 200);
+  GetClientRect(form.grid->handle(), &r);
+  EXPECT_EQ(r.right, 85);
+  EXPECT_EQ(r.bottom, 84);
+  EXPECT_EQ(fontHeightOf(form.buttons[1]->handle()), fontAt96);
+}
+
 TEST(Win32Form, TabRunsThroughTheButtonsThenTheGridAndWraps) {
   TestForm form;
   const std::array<HWND, 5> expected{form.buttons[1]->handle(), form.buttons[2]->handle(),

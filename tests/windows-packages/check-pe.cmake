@@ -95,8 +95,10 @@ if(GUI)
     "common controls 6 in the manifest")
   expect("${script}" [[<requestedExecutionLevel level="asInvoker" uiAccess="false"/>]]
     "asInvoker in the manifest")
-  expect("${script}" [[<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">false</dpiAware>]]
-    "not DPI-aware in the manifest")
+  expect("${script}" [[<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>]]
+    "DPI-aware per monitor (Windows 8.1) in the manifest")
+  expect("${script}" [[<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, PerMonitor</dpiAwareness>]]
+    "DPI awareness per monitor (Windows 10) in the manifest")
   foreach(os
       e2011457-1546-43c5-a5fe-008deee3d3f0   # Vista
       35138b9a-5d96-4fbd-8e2d-a2440225f93a   # 7

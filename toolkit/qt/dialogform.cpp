@@ -1,12 +1,16 @@
 #include "dialogform.h"
 
+#include <QtGui/private/qhighdpiscaling_p.h>
+#include <qpa/qplatformscreen.h>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
 #include <QUrl>
 
 #include "iconsizes.h"
@@ -14,6 +18,47 @@
 #include "accelerators.h"
 #include "accessibility.h"
 #include "nativeclosewatcher.h"
+#include "toolkit/core/screenfit.h"
+
+namespace {
+
+// The frame is unknown until a window manager has framed the mapped window,
+// but the scale must be chosen before any window exists: allow for a title
+// bar and borders as large as common window managers draw.
+constexpr toolkit::FrameMargins kFrameAllowance{8, 40, 8, 8};
+
+// Where a window is placed by the program itself: on X11. A Wayland
+// compositor places windows itself; offscreen nothing is seen.
+bool placesWindows() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// A scale the user chose in the environment applies as it is.
+bool userChoseScale() {
+  return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ||
+         qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS");
+}
+
+QScreen* screenAt(toolkit::Point position) {
+  QScreen* screen = QGuiApplication::screenAt(QPoint(position.x, position.y));
+  return screen != nullptr ? screen : QGuiApplication::primaryScreen();
+}
+
+// Chooses the whole scale for a form of clientSize whose frame goes at
+// position, while no window exists yet: the monitor's scale by our rule,
+// lowered until the framed form fits the work area. Qt's own factor for the
+// screen is then brought to it by the global factor.
+void chooseScale(toolkit::Point position, toolkit::Size clientSize) {
+  if (!placesWindows() || userChoseScale() || !QGuiApplication::allWindows().isEmpty()) return;
+  QScreen* screen = screenAt(position);
+  if (screen == nullptr) return;
+  const QPlatformScreen* native = screen->handle();
+  const qreal monitorScale = native->logicalDpi().first / native->logicalBaseDpi().first;
+  const QRect workArea = native->availableGeometry();  // native pixels
+  const int scale = toolkit::fittingScale(toolkit::wholeScale(monitorScale), clientSize,
+                                          kFrameAllowance, {workArea.width(), workArea.height()});
+  QHighDpiScaling::setGlobalFactor(scale / screen->devicePixelRatio());
+}
+
+}  // namespace
 
 DialogForm::DialogForm()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -35,6 +80,16 @@ DialogForm::~DialogForm() = default;
 void DialogForm::setCaption(const char* caption) { setWindowTitle(QString::fromUtf8(caption)); }
 
 void DialogForm::setFormPosition(toolkit::Point position) {
+  if (placesWindows()) {
+    chooseScale(position, {width(), height()});
+    const QScreen* screen = screenAt(position);
+    const int scale = qRound(screen->devicePixelRatio());
+    const toolkit::Size framed = toolkit::framedSize({width(), height()}, scale, kFrameAllowance);
+    const toolkit::Point placed = toolkit::placedFrame(
+        position, scale, framed, toRect(screen->handle()->availableGeometry()));
+    const QPoint logical = QHighDpi::fromNativePixels(QPoint(placed.x, placed.y), screen);
+    position = {logical.x(), logical.y()};
+  }
   // Before the native window exists, move() places the frame, not the client.
   move(position.x, position.y);
 }

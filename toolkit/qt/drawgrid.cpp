@@ -1,12 +1,10 @@
 #include "drawgrid.h"
 
-#include <qdrawutil.h>
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPalette>
 #include <QResizeEvent>
 #include <QWheelEvent>
 #include <algorithm>
@@ -21,17 +19,24 @@ constexpr QRgb kEdgeHighlight = 0xFFFFFF;
 constexpr QRgb kEdgeDarkShadow = 0x696969;
 constexpr QRgb kEdgeLight = 0xE3E3E3;
 
-// The edge's colours where a sunken qDrawWinPanel looks for them.
-const QPalette& edgePalette() {
-  static const QPalette palette = [] {
-    QPalette p;
-    p.setColor(QPalette::Dark, QColor(kEdgeShadow));
-    p.setColor(QPalette::Light, QColor(kEdgeHighlight));
-    p.setColor(QPalette::Shadow, QColor(kEdgeDarkShadow));
-    p.setColor(QPalette::Midlight, QColor(kEdgeLight));
-    return p;
-  }();
-  return palette;
+// Two L-shaped rings, each colour's pixels as rectangles in logical pixels,
+// so that at a whole scale k each pixel of the scale-1 edge is k x k device
+// pixels (qDrawWinPanel draws one-pixel lines that do not scale so).
+void paintSunkenEdge(QPainter& painter, const QRect& r) {
+  const int w = r.width();
+  const int h = r.height();
+  const int x = r.x();
+  const int y = r.y();
+  // Outer ring: shadow along the top and left, highlight along the bottom and right.
+  painter.fillRect(QRect(x, y, w - 1, 1), QColor(kEdgeShadow));
+  painter.fillRect(QRect(x, y, 1, h - 1), QColor(kEdgeShadow));
+  painter.fillRect(QRect(x, y + h - 1, w, 1), QColor(kEdgeHighlight));
+  painter.fillRect(QRect(x + w - 1, y, 1, h), QColor(kEdgeHighlight));
+  // Inner ring: dark shadow along the top and left, light along the bottom and right.
+  painter.fillRect(QRect(x + 1, y + 1, w - 3, 1), QColor(kEdgeDarkShadow));
+  painter.fillRect(QRect(x + 1, y + 1, 1, h - 3), QColor(kEdgeDarkShadow));
+  painter.fillRect(QRect(x + 1, y + h - 2, w - 2, 1), QColor(kEdgeLight));
+  painter.fillRect(QRect(x + w - 2, y + 1, 1, h - 2), QColor(kEdgeLight));
 }
 
 }  // namespace
@@ -192,9 +197,7 @@ void DrawGrid::paintEvent(QPaintEvent* event) {
   if (cellsChanged && accessibilityListens()) emit cellsRepainted();
 }
 
-void DrawGrid::paintEdge(QPainter& painter) {
-  qDrawWinPanel(&painter, rect(), edgePalette(), true);
-}
+void DrawGrid::paintEdge(QPainter& painter) { paintSunkenEdge(painter, rect()); }
 
 void DrawGrid::resetBuffer(const QSize& size) {
   m_buffer = QImage(size, QImage::Format_RGB32);

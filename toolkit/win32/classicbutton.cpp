@@ -8,14 +8,27 @@
 
 ClassicButton::ClassicButton(Control* parent) : Control(parent) {
   createWindow(0, L"BUTTON", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON);
-  SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
-               FALSE);
+  useFontAtScale();
   SetWindowSubclass(handle(), &ClassicButton::subclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 
 ClassicButton::~ClassicButton() {
   // What the window is told while Control destroys it is no longer ours.
   if (handle() != nullptr) RemoveWindowSubclass(handle(), &ClassicButton::subclassProc, 0);
+  // The window goes after this, with Control's destructor; it draws no more.
+  if (m_font != nullptr) DeleteObject(m_font);
+}
+
+void ClassicButton::scaleChanged() {
+  useFontAtScale();
+  Control::scaleChanged();
+}
+
+void ClassicButton::useFontAtScale() {
+  HFONT font = createDialogFont(scale());
+  SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  if (m_font != nullptr) DeleteObject(m_font);
+  m_font = font;
 }
 
 void ClassicButton::setCaption(const char* caption) {

@@ -7,7 +7,8 @@
 #include "control.h"
 #include "toolkit/core/buttons.h"
 
-// A native push button (BUTTON, BS_PUSHBUTTON) in the default GUI font.
+// A native push button (BUTTON, BS_PUSHBUTTON) in the dialog font at its
+// form's scale.
 // Enter and the arrow keys follow toolkit::ButtonKeys, the arrows along the
 // buttons among the parent's child windows in tab order; Space is the
 // button's own; a click runs the click handler once.
@@ -25,6 +26,7 @@ class ClassicButton : public Control {
   void setOnClick(std::function<void()> handler) { m_onClick = std::move(handler); }
   // A click, as by the mouse: the click handler, unless silenced.
   void click();
+  void scaleChanged() override;
 
  protected:
   void notified(WORD code) override;
@@ -35,10 +37,12 @@ class ClassicButton : public Control {
   LRESULT keyMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void act(toolkit::ButtonAction action);
   void focusSibling(int step);
+  void useFontAtScale();
 
   std::string m_caption;
   std::function<void()> m_onClick;
   toolkit::ButtonKeys m_keys;
+  HFONT m_font = nullptr;
 };
 
 #endif  // VORLA_TOOLKIT_WIN32_CLASSICBUTTON_H

@@ -94,8 +94,56 @@ const wchar_t* registerWindowClass(const wchar_t* name, WNDPROC windowProc, HBRU
   return name;
 }
 
+void Control::scaleChanged() {
+  const toolkit::Rect r = scaled(m_bounds, scale());
+  MoveWindow(m_hwnd, r.left, r.top, r.width(), r.height(), TRUE);
+}
+
 void setBounds(Control* control, const toolkit::Rect& bounds) {
-  MoveWindow(control->handle(), bounds.left, bounds.top, bounds.width(), bounds.height(), TRUE);
+  control->m_bounds = bounds;
+  const toolkit::Rect r = scaled(bounds, control->scale());
+  MoveWindow(control->handle(), r.left, r.top, r.width(), r.height(), TRUE);
+}
+
+toolkit::Rect scaled(const toolkit::Rect& r, int scale) {
+  return {r.left * scale, r.top * scale, r.right * scale, r.bottom * scale};
+}
+
+HFONT createDialogFont(int scale) {
+  // The stock GUI font names the face; its height follows the system's
+  // dots per inch, which must not size the text here.
+  constexpr LONG kHeightAt96Dpi = -11;  // 8 points
+  LOGFONTW font{};
+  GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+  font.lfHeight = kHeightAt96Dpi * scale;
+  font.lfWidth = 0;
+  return CreateFontIndirectW(&font);
+}
+
+void drawScaledEdge(HDC dc, const RECT& rect, UINT edge, int rings, int scale) {
+  if (scale == 1) {
+    RECT r = rect;
+    DrawEdge(dc, &r, edge, BF_RECT);
+    return;
+  }
+  // Drawn at scale 1 into a bitmap, then stretched: the lines DrawEdge draws
+  // are one pixel wide at any scale.
+  const int width = (rect.right - rect.left) / scale;
+  const int height = (rect.bottom - rect.top) / scale;
+  HDC memory = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  RECT r{0, 0, width, height};
+  DrawEdge(memory, &r, edge, BF_RECT);
+  const int saved = SaveDC(dc);
+  const int inset = rings * scale;
+  ExcludeClipRect(dc, rect.left + inset, rect.top + inset, rect.right - inset, rect.bottom - inset);
+  StretchBlt(dc, rect.left, rect.top, width * scale, height * scale, memory, 0, 0, width, height,
+             SRCCOPY);
+  RestoreDC(dc, saved);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
 }
 
 std::wstring toWide(std::string_view utf8) {

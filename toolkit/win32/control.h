@@ -52,6 +52,11 @@ class Control : public Component {
   Control* parent() const { return m_parent; }
   // The control whose window is hwnd, if it is one of ours.
   static Control* fromHandle(HWND hwnd);
+  // The whole scale its form is shown at: each pixel of the layout is
+  // scale x scale pixels on the screen.
+  virtual int scale() const { return m_parent != nullptr ? m_parent->scale() : 1; }
+  // Lays the control out again at its form's scale, which has changed.
+  virtual void scaleChanged();
 
  protected:
   explicit Control(Control* parent);
@@ -72,8 +77,10 @@ class Control : public Component {
   void windowDestroyed() { m_hwnd = nullptr; }
 
  private:
+  friend void setBounds(Control* control, const toolkit::Rect& bounds);
   Control* m_parent;
   HWND m_hwnd = nullptr;
+  toolkit::Rect m_bounds;  // in the layout's own pixels
 };
 
 void setName(Component* component, const char* name);
@@ -81,8 +88,18 @@ void setName(Component* component, const char* name);
 // returns its name.
 const wchar_t* registerWindowClass(const wchar_t* name, WNDPROC windowProc, HBRUSH background,
                                    HICON icon, UINT style = 0);
-// Places control in its parent's client area.
+// Places control in its parent's client area; bounds are in the layout's
+// own pixels, each scale() pixels on the screen.
 void setBounds(Control* control, const toolkit::Rect& bounds);
+// r with every coordinate times scale.
+toolkit::Rect scaled(const toolkit::Rect& r, int scale);
+// The dialog font of the layout (8 points at 96 dpi) for a whole scale,
+// whatever dots per inch the system names. The caller deletes it.
+HFONT createDialogFont(int scale);
+// Draws DrawEdge's edge (BF_RECT) of rings pixels' width around rect as it
+// looks at scale 1, each of its pixels scale x scale on the screen; what
+// lies inside the rings is left alone.
+void drawScaledEdge(HDC dc, const RECT& rect, UINT edge, int rings, int scale);
 
 // UTF-8 to the UTF-16 of the W functions, and back.
 std::wstring toWide(std::string_view utf8);

@@ -7,6 +7,7 @@
 
 #include "classicbutton.h"
 #include "droptarget.h"
+#include "toolkit/core/screenfit.h"
 
 namespace {
 
@@ -14,6 +15,82 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDR
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 // Posted to the form: open the next message box.
 constexpr UINT kShowMessage = WM_APP + 1;
+
+constexpr UINT kClassicDpi = 96;
+// WM_DPICHANGED, which Windows 8.1 and later send; the headers name it only
+// for programs that need a newer Windows than this one.
+constexpr UINT kDpiChanged = 0x02E0;
+
+// A function of a newer Windows than the program runs on, or null.
+template <class Function>
+Function newerFunction(const wchar_t* module, const char* name) {
+  HMODULE library = GetModuleHandleW(module);
+  if (library == nullptr) library = LoadLibraryW(module);
+  if (library == nullptr) return nullptr;
+  // Through void(*)(), which any function pointer may be cast from and to.
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+}
+
+// The monitor's dots per inch (Windows 8.1 on); before that the system's,
+// which the system-DPI-aware program is drawn at.
+UINT monitorDpi(HMONITOR monitor) {
+  using GetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+  static const auto getDpiForMonitor =
+      newerFunction<GetDpiForMonitor>(L"shcore.dll", "GetDpiForMonitor");
+  UINT x = 0;
+  UINT y = 0;
+  if (getDpiForMonitor != nullptr && SUCCEEDED(getDpiForMonitor(monitor, kEffectiveDpi, &x, &y)))
+    return x;
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  return static_cast<UINT>(dpi);
+}
+
+// What the frame adds around the client area on a monitor of dpi dots per
+// inch (Windows 10 on); before that at the system's.
+toolkit::FrameMargins frameMargins(UINT dpi) {
+  using AdjustWindowRectExForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi =
+      newerFunction<AdjustWindowRectExForDpi>(L"user32.dll", "AdjustWindowRectExForDpi");
+  RECT frame{0, 0, 0, 0};
+  if (adjustForDpi == nullptr || adjustForDpi(&frame, kStyle, FALSE, kExStyle, dpi) == FALSE)
+    AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+  return {-frame.left, -frame.top, frame.right, frame.bottom};
+}
+
+// What the frame adds around the window's client area now: Windows 10
+// draws it at the window's dots per inch, which it has changed by the time
+// WM_DPICHANGED arrives; before, it is at the system's.
+toolkit::FrameMargins ownFrameMargins(HWND window) {
+  using GetDpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow =
+      newerFunction<GetDpiForWindow>(L"user32.dll", "GetDpiForWindow");
+  return frameMargins(getDpiForWindow != nullptr ? getDpiForWindow(window) : kClassicDpi);
+}
+
+RECT workAreaOf(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(monitor, &info);
+  return info.rcWork;
+}
+
+// The whole scale of a form of clientSize on a monitor of dpi dots per
+// inch and the work area work.
+int formScale(toolkit::Size clientSize, UINT dpi, const RECT& work) {
+  return toolkit::fittingScale(toolkit::wholeScale(static_cast<double>(dpi) / kClassicDpi),
+                               clientSize, frameMargins(dpi),
+                               {work.right - work.left, work.bottom - work.top});
+}
+
+// EnumChildWindows' callback: a control of ours lays itself out again at
+// its form's new scale. A CALLBACK function, as the 32-bit build needs.
+BOOL CALLBACK layOutAgain(HWND child, LPARAM /*unused*/) {
+  if (Control* control = Control::fromHandle(child)) control->scaleChanged();
+  return TRUE;
+}
 
 // Whether hwnd is the form's window or one of its descendants.
 bool isOnForm(HWND hwnd, const DialogForm& form) {
@@ -87,10 +164,25 @@ void DialogForm::setClientSize(toolkit::Size size) {
 }
 
 void DialogForm::place() {
-  RECT frame{0, 0, m_clientSize.width, m_clientSize.height};
-  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
-  SetWindowPos(handle(), nullptr, m_position.x, m_position.y, frame.right - frame.left,
-               frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  // The monitor there at scale 1.
+  HMONITOR monitor = MonitorFromPoint({m_position.x, m_position.y}, MONITOR_DEFAULTTOPRIMARY);
+  const UINT dpi = monitorDpi(monitor);
+  const RECT work = workAreaOf(monitor);
+  const int scale = formScale(m_clientSize, dpi, work);
+  applyScale(scale,
+             toolkit::placedFrame(m_position, scale,
+                                  toolkit::framedSize(m_clientSize, scale, frameMargins(dpi)),
+                                  {work.left, work.top, work.right, work.bottom}));
+}
+
+void DialogForm::applyScale(int scale, toolkit::Point frameAt) {
+  if (scale != m_scale) {
+    m_scale = scale;
+    EnumChildWindows(handle(), &layOutAgain, 0);
+  }
+  const toolkit::Size framed = toolkit::framedSize(m_clientSize, scale, ownFrameMargins(handle()));
+  SetWindowPos(handle(), nullptr, frameAt.x, frameAt.y, framed.width, framed.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void DialogForm::setIcon(const char* /*name*/) {
@@ -214,6 +306,15 @@ LRESULT DialogForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kShowMessage:
       showNextMessage();
       return 0;
+    case kDpiChanged: {
+      // Moved to a monitor of other dots per inch: the suggested top-left,
+      // the form's own size at the scale for that monitor.
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+      const UINT dpi = LOWORD(wParam);
+      const RECT work = workAreaOf(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST));
+      applyScale(formScale(m_clientSize, dpi, work), {suggested.left, suggested.top});
+      return 0;
+    }
     case WM_DESTROY:
       if (m_dropTarget != nullptr) {
         RevokeDragDrop(handle());

@@ -22,7 +22,9 @@ class DropTarget;
 // (Ctrl+C, Ctrl+V, Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z) from any focus (see runMessageLoop) and text or a
 // file dropped anywhere on it go to its handlers; its message boxes open from its window procedure,
 // one at a time. The thread that makes it has OLE initialised for the
-// form's life, for the drops.
+// form's life, for the drops. It is shown at a whole scale of the layout
+// (toolkit/core/screenfit.h) on the monitor's work area, chosen again when
+// the window moves to a monitor of other dots per inch (WM_DPICHANGED).
 class DialogForm : public Control {
  public:
   using CloseAction = toolkit::CloseAction;
@@ -35,8 +37,11 @@ class DialogForm : public Control {
   DialogForm& operator=(DialogForm&&) = delete;
 
   void setCaption(const char* caption);
+  // The frame's top-left and the client size in the layout's own pixels;
+  // the size comes first, before any control is made.
   void setFormPosition(toolkit::Point framePosition);
   void setClientSize(toolkit::Size size);
+  int scale() const override { return m_scale; }
   // The executable's application icon (icon group 1, whatever the name).
   void setIcon(const char* name);
   void setTabOrder(std::span<Control* const> controls);
@@ -76,6 +81,10 @@ class DialogForm : public Control {
 
  private:
   void place();
+  // Takes scale, lays the controls out again where it changed, and puts the
+  // frame's top-left at frameAt (screen pixels) with the form's own size at
+  // that scale.
+  void applyScale(int scale, toolkit::Point frameAt);
   void showNextMessage();
 
   std::function<void()> m_onCreate;
@@ -88,6 +97,7 @@ class DialogForm : public Control {
   bool m_oleInitialized = false;
   toolkit::Point m_position;
   toolkit::Size m_clientSize;
+  int m_scale = 1;
   std::vector<Control*> m_tabOrder;
   HWND m_lastFocus = nullptr;
   bool m_closed = false;

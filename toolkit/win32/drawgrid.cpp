@@ -13,6 +13,11 @@ namespace {
 // WM_TIMER ids of the announcer's timers.
 UINT_PTR timerId(toolkit::GridAnnouncer::Timer timer) { return static_cast<UINT_PTR>(timer) + 1; }
 
+// Floor division, for points left of or above the window too.
+int layoutPixel(int screenPixel, int scale) {
+  return screenPixel >= 0 ? screenPixel / scale : -((-screenPixel + scale - 1) / scale);
+}
+
 toolkit::Color windowColor() {
   const COLORREF c = GetSysColor(COLOR_WINDOW);
   return {(static_cast<std::uint32_t>(GetRValue(c)) << 16U) |
@@ -181,10 +186,43 @@ void DrawGrid::setDefaultRowHeight(int height) {
   resized();
 }
 
+void DrawGrid::scaleChanged() {
+  // The edge's width follows the scale: the frame is measured again.
+  SetWindowPos(handle(), nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  Control::scaleChanged();
+  resized();
+}
+
+toolkit::Point DrawGrid::toLayout(toolkit::Point client) const {
+  return {layoutPixel(client.x, m_scale), layoutPixel(client.y, m_scale)};
+}
+
+RECT DrawGrid::cellOnScreen(toolkit::Point cell) const {
+  RECT r = toRECT(scaled(m_input.geometry().cellRect(cell.x, cell.y), m_scale));
+  MapWindowPoints(handle(), nullptr, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+std::optional<toolkit::Point> DrawGrid::cellAtScreen(POINT p) const {
+  ScreenToClient(handle(), &p);
+  return toolkit::cellUnder(m_input.geometry(), toLayout({p.x, p.y}));
+}
+
+void DrawGrid::paintEdge() {
+  HDC dc = GetWindowDC(handle());
+  RECT window;
+  GetWindowRect(handle(), &window);
+  OffsetRect(&window, -window.left, -window.top);
+  drawScaledEdge(dc, window, EDGE_SUNKEN, toolkit::kClientEdgeWidth, m_scale);
+  ReleaseDC(handle(), dc);
+}
+
 void DrawGrid::resized() {
+  m_scale = scale();
   RECT client;
   GetClientRect(handle(), &client);
-  const toolkit::Size size{client.right, client.bottom};
+  const toolkit::Size size{client.right / m_scale, client.bottom / m_scale};
   m_input.setClientSize(size);
   if (m_memory != nullptr) {
     SelectObject(m_memory, m_oldBitmap);
@@ -246,7 +284,9 @@ void DrawGrid::showChanged(const std::vector<toolkit::Rect>& changed) {
     toolkit::Rect row = *first;
     auto next = first + 1;
     for (; next != changed.end() && next->top == first->top; ++next) row = row.united(*next);
-    BitBlt(dc, row.left, row.top, row.width(), row.height(), m_memory, row.left, row.top, SRCCOPY);
+    const toolkit::Rect on = scaled(row, m_scale);
+    StretchBlt(dc, on.left, on.top, on.width(), on.height(), m_memory, row.left, row.top,
+               row.width(), row.height(), SRCCOPY);
     first = next;
   }
   ReleaseDC(handle(), dc);
@@ -256,14 +296,19 @@ void DrawGrid::paint() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(handle(), &ps);
   if (m_memory != nullptr) {
-    const toolkit::Rect dirty{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
+    // The layout's pixels that the dirty rectangle touches.
+    const toolkit::Point topLeft = toLayout({ps.rcPaint.left, ps.rcPaint.top});
+    const toolkit::Point bottomRight =
+        toLayout({ps.rcPaint.right + m_scale - 1, ps.rcPaint.bottom + m_scale - 1});
+    const toolkit::Rect dirty{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
     const toolkit::GridGeometry& g = m_input.geometry();
     const toolkit::Color window = windowColor();
     GdiFlush();
     m_painter.paintStrips(g, dirty, window);
     m_painter.paintCells(g, m_input.currentCell(), dirty, window, m_onDrawCell);
-    BitBlt(dc, dirty.left, dirty.top, dirty.width(), dirty.height(), m_memory, dirty.left,
-           dirty.top, SRCCOPY);
+    const toolkit::Rect on = scaled(dirty, m_scale);
+    StretchBlt(dc, on.left, on.top, on.width(), on.height(), m_memory, dirty.left, dirty.top,
+               dirty.width(), dirty.height(), SRCCOPY);
   }
   EndPaint(handle(), &ps);
   if (accessibilityListens() && m_memory != nullptr && !m_painter.changedCells().empty())
@@ -277,7 +322,7 @@ bool DrawGrid::notifySelectCell(int col, int row) {
 }
 
 void DrawGrid::invalidateCells(const toolkit::Rect& cells) {
-  const RECT r = toRECT(cells);
+  const RECT r = toRECT(scaled(cells, m_scale));
   InvalidateRect(handle(), &r, FALSE);
 }
 
@@ -305,6 +350,16 @@ LRESULT DrawGrid::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       resized();
       return 0;
+    case WM_NCCALCSIZE: {
+      // The sunken edge, at the form's scale; rgrc[0] comes first either way.
+      auto* window = reinterpret_cast<RECT*>(lParam);
+      const int edge = toolkit::kClientEdgeWidth * scale();
+      InflateRect(window, -edge, -edge);
+      return 0;
+    }
+    case WM_NCPAINT:
+      paintEdge();
+      return 0;
     case WM_ERASEBKGND:
       return 1;  // every pixel comes from the memory bitmap
     case WM_PAINT:
@@ -315,26 +370,26 @@ LRESULT DrawGrid::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
       // The grid keeps the pointer while the left button is down.
       SetCapture(handle());
-      m_input.press(MouseButton::Left, pointOf(lParam));
+      m_input.press(MouseButton::Left, toLayout(pointOf(lParam)));
       return 0;
     case WM_RBUTTONDOWN:
-      m_input.press(MouseButton::Right, pointOf(lParam));
+      m_input.press(MouseButton::Right, toLayout(pointOf(lParam)));
       return 0;
     case WM_MBUTTONDOWN:
-      m_input.press(MouseButton::Middle, pointOf(lParam));
+      m_input.press(MouseButton::Middle, toLayout(pointOf(lParam)));
       return 0;
     case WM_MOUSEMOVE:
-      m_input.move(pointOf(lParam), (wParam & MK_LBUTTON) != 0);
+      m_input.move(toLayout(pointOf(lParam)), (wParam & MK_LBUTTON) != 0);
       return 0;
     case WM_LBUTTONUP:
       if (GetCapture() == handle()) ReleaseCapture();
-      m_input.release(MouseButton::Left, pointOf(lParam));
+      m_input.release(MouseButton::Left, toLayout(pointOf(lParam)));
       return 0;
     case WM_RBUTTONUP:
-      m_input.release(MouseButton::Right, pointOf(lParam));
+      m_input.release(MouseButton::Right, toLayout(pointOf(lParam)));
       return 0;
     case WM_MBUTTONUP:
-      m_input.release(MouseButton::Middle, pointOf(lParam));
+      m_input.release(MouseButton::Middle, toLayout(pointOf(lParam)));
       return 0;
     case WM_MOUSEWHEEL:
       m_input.wheel(GET_WHEEL_DELTA_WPARAM(wParam), heldModifiers());

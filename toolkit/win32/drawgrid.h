@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@ struct IRawElementProviderSimple;
 using GridCanvas = toolkit::GridCanvas;
 
 // A grid of equal cells, each painted by the cell painter, with grid lines
-// after each cell and a sunken client edge (WS_EX_CLIENTEDGE). Everything is
+// after each cell and a sunken client edge (WS_EX_CLIENTEDGE, drawn by the
+// grid itself so that it grows with the form's scale). Everything is
 // painted into a memory bitmap of the client area first (toolkit::GridPainter);
 // the screen gets the parts that changed. Mouse, keys and wheel go through
 // toolkit::GridInput. To assistive technology it is a table of cells named
@@ -81,6 +83,10 @@ class DrawGrid : public Control,
   // Paints every cell into the memory bitmap, then copies the cells whose
   // pixels changed to the window before returning.
   void repaintNow();
+  // A cell's rectangle on the screen, and the cell under a screen point.
+  RECT cellOnScreen(toolkit::Point cell) const;
+  std::optional<toolkit::Point> cellAtScreen(POINT p) const;
+  void scaleChanged() override;
 
  protected:
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -115,6 +121,10 @@ class DrawGrid : public Control,
   void fill(const toolkit::Rect& rect, toolkit::Color color) override;
 
   void resized();
+  // A point of the window's client area in the layout's pixels, which the
+  // grid's geometry and memory bitmap are in.
+  toolkit::Point toLayout(toolkit::Point client) const;
+  void paintEdge();
   // Copies the changed rectangles (banded) of the memory bitmap to the window.
   void showChanged(const std::vector<toolkit::Rect>& changed);
   void paint();
@@ -135,6 +145,7 @@ class DrawGrid : public Control,
   GridAccessible* m_accessible = nullptr;  // holds a reference
   GridProvider* m_provider = nullptr;      // holds a reference
   bool m_comInitialized = false;
+  int m_scale = 1;  // the form's, when the window was last sized
 };
 
 #endif  // VORLA_TOOLKIT_WIN32_DRAWGRID_H

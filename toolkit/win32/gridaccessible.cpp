@@ -295,10 +295,7 @@ HRESULT STDMETHODCALLTYPE GridAccessible::accLocation(LONG* left, LONG* top, LON
     if (index < 0) {
       GetWindowRect(m_hwnd, &r);
     } else {
-      const toolkit::GridGeometry& cells = grid.input().geometry();
-      const toolkit::Point cell = *toolkit::cellOfIndex(cells, index);
-      r = toRECT(cells.cellRect(cell.x, cell.y));
-      MapWindowPoints(m_hwnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
+      r = grid.cellOnScreen(*toolkit::cellOfIndex(grid.input().geometry(), index));
     }
     *left = r.left;
     *top = r.top;
@@ -364,10 +361,8 @@ HRESULT STDMETHODCALLTYPE GridAccessible::accHitTest(LONG x, LONG y, VARIANT* ch
     RECT window{};
     GetWindowRect(m_hwnd, &window);
     if (PtInRect(&window, p) == FALSE) return S_FALSE;
-    ScreenToClient(m_hwnd, &p);
-    const toolkit::GridGeometry& cells = grid.input().geometry();
-    const std::optional<toolkit::Point> cell = toolkit::cellUnder(cells, {p.x, p.y});
-    setChild(child, cell ? toolkit::cellIndex(cells, *cell) + 1 : CHILDID_SELF);
+    const std::optional<toolkit::Point> cell = grid.cellAtScreen(p);
+    setChild(child, cell ? toolkit::cellIndex(grid.input().geometry(), *cell) + 1 : CHILDID_SELF);
     return S_OK;
   });
 }

@@ -179,8 +179,7 @@ class CellProvider final : public IRawElementProviderSimple,
     if (rect == nullptr) return E_POINTER;
     *rect = {};
     return m_grid->onGrid([&](DrawGrid& grid) {
-      RECT r = toRECT(grid.input().geometry().cellRect(m_cell.x, m_cell.y));
-      MapWindowPoints(grid.handle(), nullptr, reinterpret_cast<POINT*>(&r), 2);
+      const RECT r = grid.cellOnScreen(m_cell);
       *rect = {static_cast<double>(r.left), static_cast<double>(r.top),
                static_cast<double>(r.right - r.left), static_cast<double>(r.bottom - r.top)};
       return S_OK;
@@ -421,10 +420,8 @@ HRESULT STDMETHODCALLTYPE GridProvider::ElementProviderFromPoint(double x, doubl
   if (at == nullptr) return E_POINTER;
   *at = nullptr;
   return onGrid([&](DrawGrid& grid) {
-    POINT p{static_cast<LONG>(x), static_cast<LONG>(y)};
-    ScreenToClient(grid.handle(), &p);
     const std::optional<toolkit::Point> cell =
-        toolkit::cellUnder(grid.input().geometry(), {p.x, p.y});
+        grid.cellAtScreen({static_cast<LONG>(x), static_cast<LONG>(y)});
     if (cell) {
       *at = cellFragment(*cell);
     } else {

@@ -13,7 +13,7 @@ LRESULT Panel::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       HDC dc = BeginPaint(handle(), &paint);
       RECT client;
       GetClientRect(handle(), &client);
-      DrawEdge(dc, &client, BDR_RAISEDINNER, BF_RECT);
+      drawScaledEdge(dc, client, BDR_RAISEDINNER, 1, scale());
       EndPaint(handle(), &paint);
       return 0;
     }
