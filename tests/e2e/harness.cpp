@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <sstream>
 #include <thread>
 
@@ -308,6 +309,20 @@ std::vector<XWindow> VorlaSession::messageWindows() {
   std::vector<XWindow> found = m_desktop.findViewableWindows(QStringLiteral("vorla"));
   std::erase(found, m_window);
   return found;
+}
+
+::testing::AssertionResult VorlaSession::waitForMessageBoxFocus(milliseconds timeout) {
+  // Wine keeps the X focus on a window of its own choice and hands keys to
+  // the active Windows window itself, which the box is once it shows.
+  if (programUnderTest().underWine()) return ::testing::AssertionSuccess();
+  if (pollUntil(QDeadlineTimer(timeout), [&] {
+        const std::vector<XWindow> boxes = messageWindows();
+        return std::any_of(boxes.begin(), boxes.end(),
+                           [&](XWindow box) { return m_desktop.hasFocusWithin(box); });
+      }))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "no message box had the keyboard focus within " << timeout.count() << " ms";
 }
 
 ::testing::AssertionResult VorlaSession::waitForMessageWindows(std::size_t count,

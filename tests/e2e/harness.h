@@ -145,6 +145,10 @@ class VorlaSession {
   // carry its title, as its message boxes do.
   std::vector<XWindow> messageWindows();
   // Polls until exactly `count` message windows are viewable.
+  // Waits until a message box has the keyboard focus, so that a key meant
+  // for the box reaches it: a box is viewable a moment before it is given
+  // the focus.
+  ::testing::AssertionResult waitForMessageBoxFocus(milliseconds timeout = milliseconds(10000));
   ::testing::AssertionResult waitForMessageWindows(std::size_t count,
                                                    milliseconds timeout = milliseconds(10000));
 

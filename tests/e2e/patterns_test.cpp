@@ -487,6 +487,7 @@ TEST_F(DropTest, TwoFilesAreNotTakenAndARefusedTextTellsWhy) {
   const x11_test::DropOutcome big = dropAt(onGrid, text("x = 120, y = 30\n120o!\n"));
   ASSERT_TRUE(big.succeeded) << big.problem.toStdString();
   ASSERT_TRUE(session.waitForMessageWindows(1));
+  ASSERT_TRUE(session.waitForMessageBoxFocus());
   session.key(XK_Return);
   ASSERT_TRUE(session.waitForMessageWindows(0));
   EXPECT_TRUE(session.waitForSteadyField(Field{}));

@@ -281,6 +281,25 @@ void Desktop::destroyWindow(XWindow window) {
   sync();
 }
 
+bool Desktop::hasFocusWithin(XWindow window) {
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(m_dpy, &focus, &revert);
+  const Window root = rootWindow();
+  // Up from the focus to the root, through its ancestors.
+  while (focus != None && focus != PointerRoot && focus != root) {
+    if (focus == window) return true;
+    Window parent = None;
+    Window top = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(m_dpy, focus, &top, &parent, &children, &count)) return false;
+    if (children != nullptr) XFree(children);
+    focus = parent;
+  }
+  return false;
+}
+
 bool Desktop::hasProtocol(XWindow window, const char* protocol) {
   Atom* protocols = nullptr;
   int count = 0;

@@ -108,6 +108,10 @@ class Desktop {
   };
   SizeLimits sizeLimits(XWindow window);
 
+  // Whether the keyboard focus (XGetInputFocus) is on the window or one of
+  // its descendants.
+  bool hasFocusWithin(XWindow window);
+
   // Any property of a window, such as _NET_FRAME_EXTENTS or
   // _NET_WM_ALLOWED_ACTIONS; nothing if the window does not have it.
   struct Property {
