@@ -1,9 +1,11 @@
 // Screens smaller than the window's place asks for: the whole framed window
 // lies in the work area (the screen less a panel), and every button, clicked
 // at its centre, does what it does.
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
+#include <algorithm>
 #include <ostream>
 
 #include "case_name.h"
@@ -46,6 +48,13 @@ TEST_P(SmallScreenTest, WholeWindowLiesInTheWorkAreaAndEveryButtonWorks) {
       extents && extents->items.size() == 4) {
     frame.adjust(-static_cast<int>(extents->items[0]), -static_cast<int>(extents->items[2]),
                  static_cast<int>(extents->items[1]), static_cast<int>(extents->items[3]));
+  }
+  if (!GetParam().panel) {
+    // No window manager, no frame: the window goes to the nearest place at
+    // which it fits, each coordinate of 413, 201 clamped into the screen.
+    const QRect area = session.workArea();
+    EXPECT_EQ(frame.topLeft(), QPoint(std::min(413, area.x() + area.width() - frame.width()),
+                                      std::min(201, area.y() + area.height() - frame.height())));
   }
   EXPECT_TRUE(session.workArea().contains(frame))
       << "the frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"

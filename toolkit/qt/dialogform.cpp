@@ -1,5 +1,10 @@
 #include "dialogform.h"
 
+#ifdef VORLA_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <QtGui/qguiapplication_platform.h>
+#endif
 #include <QtGui/private/qhighdpiscaling_p.h>
 #include <qpa/qplatformscreen.h>
 #include <QCloseEvent>
@@ -13,6 +18,9 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <cstdlib>
+#include <memory>
+
 #include "iconsizes.h"
 
 #include "accelerators.h"
@@ -22,10 +30,37 @@
 
 namespace {
 
-// The frame is unknown until a window manager has framed the mapped window,
+// A window manager's frame is unknown until it has framed the mapped window,
 // but the scale must be chosen before any window exists: allow for a title
 // bar and borders as large as common window managers draw.
 constexpr toolkit::FrameMargins kFrameAllowance{8, 40, 8, 8};
+
+// The frame the window will get: none where no window manager runs, which
+// announces itself on the root window (_NET_SUPPORTING_WM_CHECK).
+toolkit::FrameMargins expectedFrame() {
+#ifdef VORLA_HAVE_XCB
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+  if (connection == nullptr) return kFrameAllowance;
+  static constexpr char kCheck[] = "_NET_SUPPORTING_WM_CHECK";
+  // xcb's replies are malloc'ed.
+  const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof kCheck - 1, kCheck),
+                            nullptr),
+      &std::free);
+  if (atom == nullptr) return kFrameAllowance;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
+      xcb_get_property_reply(
+          connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1),
+          nullptr),
+      &std::free);
+  const bool managed = property != nullptr && xcb_get_property_value_length(property.get()) == 4;
+  return managed ? kFrameAllowance : toolkit::FrameMargins{};
+#else
+  return kFrameAllowance;
+#endif
+}
 
 // Where a window is placed by the program itself: on X11. A Wayland
 // compositor places windows itself; offscreen nothing is seen.
@@ -54,7 +89,7 @@ void chooseScale(toolkit::Point position, toolkit::Size clientSize) {
   const qreal monitorScale = native->logicalDpi().first / native->logicalBaseDpi().first;
   const QRect workArea = native->availableGeometry();  // native pixels
   const int scale = toolkit::fittingScale(toolkit::wholeScale(monitorScale), clientSize,
-                                          kFrameAllowance, {workArea.width(), workArea.height()});
+                                          expectedFrame(), {workArea.width(), workArea.height()});
   QHighDpiScaling::setGlobalFactor(scale / screen->devicePixelRatio());
 }
 
@@ -84,7 +119,7 @@ void DialogForm::setFormPosition(toolkit::Point position) {
     chooseScale(position, {width(), height()});
     const QScreen* screen = screenAt(position);
     const int scale = qRound(screen->devicePixelRatio());
-    const toolkit::Size framed = toolkit::framedSize({width(), height()}, scale, kFrameAllowance);
+    const toolkit::Size framed = toolkit::framedSize({width(), height()}, scale, expectedFrame());
     const toolkit::Point placed = toolkit::placedFrame(
         position, scale, framed, toRect(screen->handle()->availableGeometry()));
     const QPoint logical = QHighDpi::fromNativePixels(QPoint(placed.x, placed.y), screen);
