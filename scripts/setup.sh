@@ -14,6 +14,7 @@ group=${1:-test}
 run_packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-wayland libgl-dev libxkbcommon-dev
+  libfontconfig-dev
   libwayland-dev libxcb1-dev fonts-dejavu-core
   # cpack's Debian package: dpkg-shlibdeps finds its dependencies, and file
   # tells it which of its files are programs.

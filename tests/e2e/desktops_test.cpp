@@ -80,8 +80,9 @@ const ScaleCase kScaleCases[] = {
 INSTANTIATE_TEST_SUITE_P(Desktops, ScaleTest, ::testing::ValuesIn(kScaleCases),
                          caseName<ScaleCase>);
 
-// Scales below 1.75 round down to 1: the window, texts included, looks
-// exactly as at 96 dpi.
+// Scales below 1.75 round down to 1, and 192 dpi on a 1920 x 1080 screen,
+// too small for the framed window at 2, falls to 1: the window, texts
+// included, looks exactly as at 96 dpi.
 class UnscaledDpiTest : public VorlaE2e, public ::testing::WithParamInterface<int> {
  protected:
   UnscaledDpiTest() : VorlaE2e(atDpi(GetParam())) {}
@@ -109,16 +110,14 @@ TEST_P(UnscaledDpiTest, LooksPixelForPixelAsAt96Dpi) {
   if (differing != 0) saveScreenOfFailedTest(at96, QStringLiteral("-at-96-dpi"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, UnscaledDpiTest, ::testing::Values(120, 144),
+INSTANTIATE_TEST_SUITE_P(Desktops, UnscaledDpiTest, ::testing::Values(120, 144, 192),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "Xft_dpi_" + std::to_string(info.param);
                          });
 
 // 192 dpi on a 1920 x 1080 screen, too small for the framed window at 2,
 // falls to scale 1: the window at its place and size, its text at the size
-// of 96 dpi, and the start has read every pixel of the grid at scale 1. (Qt draws its text
-// unhinted while it scales, so the captions are not pixel for pixel those
-// at 96 dpi.)
+// of 96 dpi, and the start has read every pixel of the grid at scale 1.
 class TooSmallForScaleTwoTest : public VorlaE2e {
  protected:
   TooSmallForScaleTwoTest() : VorlaE2e(at192Dpi()) {}

@@ -1,5 +1,6 @@
 #include "desktopsession.h"
 
+#include <qpa/qplatformnativeinterface.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdio>
 #include <vector>
 
@@ -18,6 +22,9 @@
 #include <wayland-client-core.h>
 #include <xcb/xcb.h>
 #define VORLA_FREEDESKTOP 1
+#endif
+#ifdef VORLA_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
 #endif
 
 namespace desktopsession {
@@ -39,6 +46,44 @@ void drawTextAt96Dpi() {
   QFont font = QGuiApplication::font();
   if (font.pointSizeF() <= 0) return;  // sized in pixels already
   font.setPointSizeF(font.pointSizeF() * kClassicDpi / screen->logicalDotsPerInchY());
+  QGuiApplication::setFont(font);
+}
+
+void hintTextAsUnscaled() {
+  QFont::HintingPreference preference = QFont::PreferFullHinting;  // Qt's last resort
+  // Qt's xcb plugin hands Xft.hintstyle over as its value plus one, 0 when unset.
+  QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+  const auto resource = native == nullptr
+                            ? 0
+                            : reinterpret_cast<qintptr>(native->nativeResourceForScreen(
+                                  "hintstyle", QGuiApplication::primaryScreen()));
+  if (resource > 0) {
+    const std::array<QFont::HintingPreference, 4> kByStyle{
+        QFont::PreferNoHinting, QFont::PreferVerticalHinting, QFont::PreferFullHinting,
+        QFont::PreferFullHinting};
+    preference = kByStyle.at(std::min<std::size_t>(resource - 1, kByStyle.size() - 1));
+  }
+#ifdef VORLA_HAVE_FONTCONFIG
+  else {
+    FcPattern* pattern = FcPatternCreate();
+    const QByteArray family = QGuiApplication::font().family().toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    int style = FC_HINT_FULL;
+    if (match != nullptr && FcPatternGetInteger(match, FC_HINT_STYLE, 0, &style) == FcResultMatch) {
+      preference = style == FC_HINT_NONE     ? QFont::PreferNoHinting
+                   : style == FC_HINT_SLIGHT ? QFont::PreferVerticalHinting
+                                             : QFont::PreferFullHinting;
+    }
+    if (match != nullptr) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+  }
+#endif
+  QFont font = QGuiApplication::font();
+  font.setHintingPreference(preference);
   QGuiApplication::setFont(font);
 }
 

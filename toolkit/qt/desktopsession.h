@@ -22,6 +22,13 @@ void useWholeScaleFactor();
 // dots per inch the desktop names (they only choose the whole factor above).
 void drawTextAt96Dpi();
 
+// Qt draws text unhinted while it scales by any factor. Where its factors
+// come out at one device pixel per logical pixel (a desktop at 192 dpi whose
+// screen is too small for the window at 2), gives the application font the
+// hinting text has where nothing scales (Xft.hintstyle, else fontconfig's),
+// so that it looks pixel for pixel as at 96 dpi.
+void hintTextAsUnscaled();
+
 // Outside a login session (a bare X server, a CI job) there is no
 // XDG_RUNTIME_DIR, and Qt says so on stderr. Names a private folder,
 // "<program>-runtime-<uid>", in the temporary folder (TMPDIR when it names an

@@ -25,6 +25,7 @@
 
 #include "accelerators.h"
 #include "accessibility.h"
+#include "desktopsession.h"
 #include "nativeclosewatcher.h"
 #include "toolkit/core/screenfit.h"
 
@@ -91,6 +92,7 @@ void chooseScale(toolkit::Point position, toolkit::Size clientSize) {
   const int scale = toolkit::fittingScale(toolkit::wholeScale(monitorScale), clientSize,
                                           expectedFrame(), {workArea.width(), workArea.height()});
   QHighDpiScaling::setGlobalFactor(scale / screen->devicePixelRatio());
+  if (scale == 1 && QHighDpiScaling::isActive()) desktopsession::hintTextAsUnscaled();
 }
 
 }  // namespace
