@@ -49,13 +49,12 @@ TEST_P(SmallScreenTest, WholeWindowLiesInTheWorkAreaAndEveryButtonWorks) {
     frame.adjust(-static_cast<int>(extents->items[0]), -static_cast<int>(extents->items[2]),
                  static_cast<int>(extents->items[1]), static_cast<int>(extents->items[3]));
   }
-  if (!GetParam().panel) {
-    // No window manager, no frame: the window goes to the nearest place at
-    // which it fits, each coordinate of 413, 201 clamped into the screen.
-    const QRect area = session.workArea();
-    EXPECT_EQ(frame.topLeft(), QPoint(std::min(413, area.x() + area.width() - frame.width()),
-                                      std::min(201, area.y() + area.height() - frame.height())));
-  }
+  // The frame goes to the nearest place at which it fits, each coordinate
+  // of 413, 201 clamped into the work area: bare, the window has no frame;
+  // openbox says the frame it will give before the window is mapped.
+  const QRect area = session.workArea();
+  EXPECT_EQ(frame.topLeft(), QPoint(std::min(413, area.x() + area.width() - frame.width()),
+                                    std::min(201, area.y() + area.height() - frame.height())));
   EXPECT_TRUE(session.workArea().contains(frame))
       << "the frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
       << frame.height() << " outside the work area " << session.workArea().width() << "x"

@@ -1,9 +1,7 @@
 #include "dialogform.h"
 
 #ifdef VORLA_HAVE_XCB
-#include <xcb/xcb.h>
-
-#include <QtGui/qguiapplication_platform.h>
+#include "x11frame.h"
 #endif
 #include <QtGui/private/qhighdpiscaling_p.h>
 #include <qpa/qplatformscreen.h>
@@ -18,7 +16,7 @@
 #include <QScreen>
 #include <QUrl>
 
-#include <cstdlib>
+#include <chrono>
 #include <memory>
 
 #include "iconsizes.h"
@@ -31,36 +29,22 @@
 
 namespace {
 
-// A window manager's frame is unknown until it has framed the mapped window,
-// but the scale must be chosen before any window exists: allow for a title
-// bar and borders as large as common window managers draw.
+// Before the window is mapped, a window manager's frame is known only where
+// the manager answers _NET_REQUEST_FRAME_EXTENTS. Elsewhere, allow for a
+// title bar and borders as large as common window managers draw.
 constexpr toolkit::FrameMargins kFrameAllowance{8, 40, 8, 8};
 
-// The frame the window will get: none where no window manager runs, which
-// announces itself on the root window (_NET_SUPPORTING_WM_CHECK).
-toolkit::FrameMargins expectedFrame() {
+// How long a window manager that says it answers _NET_REQUEST_FRAME_EXTENTS
+// may take: it answers at once, and the bound only keeps one that does not
+// from holding up the start.
+constexpr std::chrono::milliseconds kFrameAnswerBound{500};
+
+// The frame the form of clientSize (device pixels) will get on X11.
+toolkit::FrameMargins expectedFrame(toolkit::Size clientSize) {
 #ifdef VORLA_HAVE_XCB
-  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
-  if (connection == nullptr) return kFrameAllowance;
-  static constexpr char kCheck[] = "_NET_SUPPORTING_WM_CHECK";
-  // xcb's replies are malloc'ed.
-  const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof kCheck - 1, kCheck),
-                            nullptr),
-      &std::free);
-  if (atom == nullptr) return kFrameAllowance;
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-  const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
-      xcb_get_property_reply(
-          connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1),
-          nullptr),
-      &std::free);
-  const bool managed = property != nullptr && xcb_get_property_value_length(property.get()) == 4;
-  return managed ? kFrameAllowance : toolkit::FrameMargins{};
-#else
-  return kFrameAllowance;
+  if (const auto frame = x11FrameFor(clientSize, kFrameAnswerBound)) return *frame;
 #endif
+  return kFrameAllowance;
 }
 
 // Where a window is placed by the program itself: on X11. A Wayland
@@ -82,15 +66,15 @@ QScreen* screenAt(toolkit::Point position) {
 // position, while no window exists yet: the monitor's scale by our rule,
 // lowered until the framed form fits the work area. Qt's own factor for the
 // screen is then brought to it by the global factor.
-void chooseScale(toolkit::Point position, toolkit::Size clientSize) {
+void chooseScale(toolkit::Point position, toolkit::Size clientSize, toolkit::FrameMargins frame) {
   if (!placesWindows() || userChoseScale() || !QGuiApplication::allWindows().isEmpty()) return;
   QScreen* screen = screenAt(position);
   if (screen == nullptr) return;
   const QPlatformScreen* native = screen->handle();
   const qreal monitorScale = native->logicalDpi().first / native->logicalBaseDpi().first;
   const QRect workArea = native->availableGeometry();  // native pixels
-  const int scale = toolkit::fittingScale(toolkit::wholeScale(monitorScale), clientSize,
-                                          expectedFrame(), {workArea.width(), workArea.height()});
+  const int scale = toolkit::fittingScale(toolkit::wholeScale(monitorScale), clientSize, frame,
+                                          {workArea.width(), workArea.height()});
   QHighDpiScaling::setGlobalFactor(scale / screen->devicePixelRatio());
   if (scale == 1 && QHighDpiScaling::isActive()) desktopsession::hintTextAsUnscaled();
 }
@@ -118,10 +102,11 @@ void DialogForm::setCaption(const char* caption) { setWindowTitle(QString::fromU
 
 void DialogForm::setFormPosition(toolkit::Point position) {
   if (placesWindows()) {
-    chooseScale(position, {width(), height()});
+    const toolkit::FrameMargins frame = expectedFrame({width(), height()});
+    chooseScale(position, {width(), height()}, frame);
     const QScreen* screen = screenAt(position);
     const int scale = qRound(screen->devicePixelRatio());
-    const toolkit::Size framed = toolkit::framedSize({width(), height()}, scale, expectedFrame());
+    const toolkit::Size framed = toolkit::framedSize({width(), height()}, scale, frame);
     const toolkit::Point placed = toolkit::placedFrame(
         position, scale, framed, toRect(screen->handle()->availableGeometry()));
     const QPoint logical = QHighDpi::fromNativePixels(QPoint(placed.x, placed.y), screen);
