@@ -53,10 +53,11 @@ void hintTextAsUnscaled() {
   QFont::HintingPreference preference = QFont::PreferFullHinting;  // Qt's last resort
   // Qt's xcb plugin hands Xft.hintstyle over as its value plus one, 0 when unset.
   QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-  const auto resource = native == nullptr
-                            ? 0
-                            : reinterpret_cast<qintptr>(native->nativeResourceForScreen(
-                                  "hintstyle", QGuiApplication::primaryScreen()));
+  void* const hintStyle = native == nullptr ? nullptr
+                                            : native->nativeResourceForScreen(
+                                                  "hintstyle", QGuiApplication::primaryScreen());
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): a number in a pointer
+  const auto resource = reinterpret_cast<qintptr>(hintStyle);
   if (resource > 0) {
     const std::array<QFont::HintingPreference, 4> kByStyle{
         QFont::PreferNoHinting, QFont::PreferVerticalHinting, QFont::PreferFullHinting,
@@ -67,6 +68,7 @@ void hintTextAsUnscaled() {
   else {
     FcPattern* pattern = FcPatternCreate();
     const QByteArray family = QGuiApplication::font().family().toUtf8();
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): fontconfig's UTF-8 type
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);

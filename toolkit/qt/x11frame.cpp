@@ -69,7 +69,8 @@ std::optional<toolkit::FrameMargins> awaitExtents(xcb_connection_t* connection, 
                                    static_cast<int>(items[1]), static_cast<int>(items[3])};
     }
     // Until the property changes: discard what came, then wait for more.
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) std::free(event);
+    while (XcbReply<xcb_generic_event_t>(xcb_poll_for_event(connection), &std::free)) {
+    }
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0 || xcb_connection_has_error(connection) != 0) return std::nullopt;
     pollfd server{xcb_get_file_descriptor(connection), POLLIN, 0};
@@ -126,9 +127,10 @@ std::optional<toolkit::FrameMargins> x11FrameFor(toolkit::Size clientSize,
   request.format = 32;
   request.window = window;
   request.type = atoms[kRequestExtents];
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): xcb takes the event as bytes
+  const auto* bytes = reinterpret_cast<const char*>(&request);
   xcb_send_event(connection, 0, root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                 reinterpret_cast<const char*>(&request));
+                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, bytes);
   xcb_flush(connection);
   const auto frame = awaitExtents(connection, window, atoms[kExtents], deadline);
   xcb_destroy_window(connection, window);
