@@ -1,5 +1,7 @@
 #include "x11frame.h"
 
+#include "xcbsupport.h"
+
 #include <poll.h>
 #include <xcb/xcb.h>
 
@@ -12,9 +14,6 @@
 #include <vector>
 
 namespace {
-
-template <class T>
-using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
 
 using Clock = std::chrono::steady_clock;
 
@@ -88,23 +87,10 @@ std::optional<toolkit::FrameMargins> x11FrameFor(toolkit::Size clientSize,
   const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> closer(connection,
                                                                             &xcb_disconnect);
   if (xcb_connection_has_error(connection) != 0) return std::nullopt;
-  auto screen = xcb_setup_roots_iterator(xcb_get_setup(connection));
-  for (int i = 0; i < screenNumber && screen.rem > 1; ++i) xcb_screen_next(&screen);
-  const xcb_window_t root = screen.data->root;
-
-  std::array<xcb_intern_atom_cookie_t, kAtoms> cookies{};
-  for (std::size_t i = 0; i < kAtoms; ++i) {
-    cookies.at(i) =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(kAtomNames.at(i).size()),
-                        kAtomNames.at(i).data());
-  }
-  std::array<xcb_atom_t, kAtoms> atoms{};
-  for (std::size_t i = 0; i < kAtoms; ++i) {
-    const XcbReply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, cookies.at(i), nullptr), &std::free);
-    if (!reply) return std::nullopt;
-    atoms.at(i) = reply->atom;
-  }
+  const xcb_window_t root = xcbRoot(connection, screenNumber);
+  const auto interned = xcbAtoms(connection, kAtomNames);
+  if (!interned) return std::nullopt;
+  const std::array<xcb_atom_t, kAtoms>& atoms = *interned;
 
   if (property32(connection, root, atoms[kWmCheck], XCB_ATOM_WINDOW).size() != 1) {
     return toolkit::FrameMargins{};  // no window manager: no frame

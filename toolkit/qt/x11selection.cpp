@@ -1,5 +1,7 @@
 #include "x11selection.h"
 
+#include "xcbsupport.h"
+
 #include <QSocketNotifier>
 #include <array>
 #include <cstdint>
@@ -9,9 +11,6 @@
 #include <utility>
 
 namespace {
-
-template <class T>
-using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
 
 // Latin-1, as STRING and the older TEXT owners send it, to UTF-8.
 void appendLatin1(std::string& utf8, std::string_view latin1) {
@@ -50,34 +49,24 @@ void X11SelectionRead::start() {
     finish(toolkit::ClipboardRead::Result::NoAnswer);
     return;
   }
-  auto screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-  for (int i = 0; i < screenNumber && screen.rem > 1; ++i) xcb_screen_next(&screen);
+  const xcb_window_t root = xcbRoot(m_connection, screenNumber);
 
   // An input-only window that only asks and receives: its property carries
   // the text, and property changes drive an INCR transfer.
   m_window = xcb_generate_id(m_connection);
   const std::uint32_t eventMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-  xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen.data->root, 0, 0, 1, 1, 0,
+  xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, root, 0, 0, 1, 1, 0,
                     XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
                     &eventMask);
 
   constexpr std::array<std::string_view, 6> kNames{
       "CLIPBOARD", "VORLA_CLIPBOARD_TEXT", "INCR", "UTF8_STRING", "STRING", "TEXT"};
-  std::array<xcb_intern_atom_cookie_t, kNames.size()> cookies{};
-  for (std::size_t i = 0; i < kNames.size(); ++i) {
-    cookies.at(i) = xcb_intern_atom(
-        m_connection, 0, static_cast<std::uint16_t>(kNames.at(i).size()), kNames.at(i).data());
+  const auto interned = xcbAtoms(m_connection, kNames);
+  if (!interned) {
+    finish(toolkit::ClipboardRead::Result::NoAnswer);
+    return;
   }
-  std::array<xcb_atom_t, kNames.size()> atoms{};
-  for (std::size_t i = 0; i < kNames.size(); ++i) {
-    const XcbReply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(m_connection, cookies.at(i), nullptr), &std::free);
-    if (!reply) {
-      finish(toolkit::ClipboardRead::Result::NoAnswer);
-      return;
-    }
-    atoms.at(i) = reply->atom;
-  }
+  const std::array<xcb_atom_t, kNames.size()>& atoms = *interned;
   m_clipboard = atoms[0];
   m_property = atoms[1];
   m_incr = atoms[2];
