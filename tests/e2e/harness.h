@@ -144,11 +144,11 @@ class VorlaSession {
   // The viewable top-level windows besides the program's main window that
   // carry its title, as its message boxes do.
   std::vector<XWindow> messageWindows();
-  // Polls until exactly `count` message windows are viewable.
   // Waits until a message box has the keyboard focus, so that a key meant
   // for the box reaches it: a box is viewable a moment before it is given
   // the focus.
   ::testing::AssertionResult waitForMessageBoxFocus(milliseconds timeout = milliseconds(10000));
+  // Polls until exactly `count` message windows are viewable.
   ::testing::AssertionResult waitForMessageWindows(std::size_t count,
                                                    milliseconds timeout = milliseconds(10000));
 
