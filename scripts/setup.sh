@@ -5,8 +5,9 @@
 #
 #   setup.sh run    what building, running and packaging the Linux program
 #                   needs
-#   setup.sh test   that and what the tests, the benchmarks, CI and the
-#                   Windows cross build need (the default)
+#   setup.sh web    what building the page (vorla.html) needs
+#   setup.sh test   all of that and what the tests, the benchmarks, CI and
+#                   the Windows cross build need (the default)
 set -euo pipefail
 
 group=${1:-test}
@@ -19,6 +20,10 @@ run_packages=(
   # cpack's Debian package: dpkg-shlibdeps finds its dependencies, and file
   # tells it which of its files are programs.
   dpkg-dev file
+)
+# The page: Debian's Emscripten (node comes with the machine).
+web_packages=(
+  build-essential cmake ninja-build git emscripten
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev librapidcheck-dev
@@ -50,9 +55,10 @@ test_packages=(
 
 case "$group" in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  web) packages=("${web_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${web_packages[@]}" "${test_packages[@]}") ;;
   *)
-    echo "usage: $0 [run|test]" >&2
+    echo "usage: $0 [run|web|test]" >&2
     exit 2
     ;;
 esac
