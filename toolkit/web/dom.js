@@ -9,6 +9,7 @@ mergeInto(LibraryManager.library, {
     elements: [null],
     owners: [0],
     copyText: null,
+    fieldShown: false,
     // Must match WebEvent::Type in control.h.
     type: {
       pointerDown: 0, pointerMove: 1, pointerUp: 2, wheel: 3, keyDown: 4, keyUp: 5,
@@ -282,6 +283,11 @@ mergeInto(LibraryManager.library, {
     var canvas = VorlaDom.elements[grid].querySelector('canvas');
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
     canvas.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0, x, y, w, h);
+    if (!VorlaDom.fieldShown) {
+      // For measuring the page: when the field first went to the canvas.
+      VorlaDom.fieldShown = true;
+      performance.mark('vorla-first-field');
+    }
   },
 
   vorla_dom_grid_cells__deps: ['$VorlaDom'],
