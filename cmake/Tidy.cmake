@@ -6,6 +6,13 @@
 # A Windows cross build checks only what compiles differently for Windows:
 # the sources under a win32 folder and those that test _WIN32 or include
 # <windows.h>. The rest is the same code the Linux build checks.
+#
+# An Emscripten build has no tidy target for now: the sources its tests
+# build are the Linux build's, which that target checks.
+if(EMSCRIPTEN)
+  return()
+endif()
+
 vorla_find_program(VORLA_CLANG_TIDY NAMES clang-tidy clang-tidy-14 PACKAGE clang-tidy)
 
 set(tidy_arguments "--warnings-as-errors=*")
