@@ -41,6 +41,14 @@ std::uint32_t Checksum(const unitvorla::Raum& r) {
   return sum;
 }
 
+// A positive count from the command line, or 0 for anything else.
+int CountOf(const char* text) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || value < 1 || value > 1'000'000'000) return 0;
+  return static_cast<int>(value);
+}
+
 struct Pace {
   int generations = kDefaultGenerations;
   int rounds = kDefaultRounds;
@@ -81,8 +89,8 @@ void RunRound(void* data) {
 
 int main(int argc, char* argv[]) {
   static Pace pace;
-  pace.generations = argc > 1 ? std::atoi(argv[1]) : kDefaultGenerations;
-  pace.rounds = argc > 2 ? std::atoi(argv[2]) : kDefaultRounds;
+  pace.generations = argc > 1 ? CountOf(argv[1]) : kDefaultGenerations;
+  pace.rounds = argc > 2 ? CountOf(argv[2]) : kDefaultRounds;
   if (pace.generations < 1 || pace.rounds < 1) {
     std::fprintf(stderr, "usage: vorla-spiel-pace [generations per round] [rounds]\n");
     return 2;

@@ -7,16 +7,34 @@
 # the sources under a win32 folder and those that test _WIN32 or include
 # <windows.h>. The rest is the same code the Linux build checks.
 #
-# An Emscripten build has no tidy target for now: the sources its tests
-# build are the Linux build's, which that target checks.
-if(EMSCRIPTEN)
-  return()
-endif()
+# An Emscripten build checks only the web backend and the page's entry,
+# read with the flags em++ gives clang (its target and sysroot). The rest is
+# the same code the Linux build checks.
 
 vorla_find_program(VORLA_CLANG_TIDY NAMES clang-tidy clang-tidy-14 PACKAGE clang-tidy)
 
 set(tidy_arguments "--warnings-as-errors=*")
-if(CMAKE_CROSSCOMPILING)
+if(EMSCRIPTEN)
+  execute_process(COMMAND "${CMAKE_CXX_COMPILER}" --cflags OUTPUT_VARIABLE em_flags
+    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  separate_arguments(em_flags UNIX_COMMAND "${em_flags}")
+  # Its back end's options (-mllvm <option>) are no concern of clang-tidy's.
+  set(skip_next FALSE)
+  foreach(flag IN LISTS em_flags)
+    if(skip_next)
+      set(skip_next FALSE)
+    elseif(flag STREQUAL "-mllvm")
+      set(skip_next TRUE)
+    elseif(NOT flag STREQUAL "-Xclang")
+      list(APPEND tidy_arguments "--extra-arg=${flag}")
+    endif()
+  endforeach()
+  # Read for this target, the automaton's and the window's extern
+  # declarations in their headers count as dynamically initialised statics,
+  # which none of them is (for the Linux target they do not).
+  list(APPEND tidy_arguments "--checks=-bugprone-dynamic-static-initializers")
+  set(tidy_only --platform web)
+elseif(CMAKE_CROSSCOMPILING)
   # clang-tidy reads a cross compiler's commands as clang: name the target,
   # and the C++ library headers, which clang does not find in Debian's
   # mingw-w64 layout (lib/gcc/<target>/12-posix).
@@ -28,7 +46,7 @@ if(CMAKE_CROSSCOMPILING)
       list(APPEND tidy_arguments "--extra-arg=-isystem${dir}")
     endif()
   endforeach()
-  set(tidy_only --platform-only)
+  set(tidy_only --platform win32)
 else()
   set(tidy_only)
 endif()

@@ -51,10 +51,8 @@ test_packages=(
   # Its installer (cpack's NSIS generator runs makensis); what the package
   # tests read the installer's files and the Start-menu shortcut with.
   nsis p7zip-full liblnk-utils
-  # The web build: Emscripten compiles it to wasm, and its unit tests run
-  # under the machine's own Node.js (Debian's nodejs would conflict with it).
-  emscripten
-  # The page's tests drive it in headless Chromium.
+  # The page's tests drive it in headless Chromium (its unit tests run under
+  # the machine's own Node.js: Debian's nodejs would conflict with it).
   chromium
 )
 

@@ -34,9 +34,8 @@ std::size_t timerIndex(toolkit::GridAnnouncer::Timer timer) {
 
 }  // namespace
 
-DrawGrid::DrawGrid(Control* parent) : Control(parent, "grid") {
-  m_scale = toolkit::wholeScale(vorla_dom_pixel_ratio() / 1000.0);
-}
+DrawGrid::DrawGrid(Control* parent)
+    : Control(parent, "grid"), m_scale(toolkit::wholeScale(vorla_dom_pixel_ratio() / 1000.0)) {}
 
 DrawGrid::~DrawGrid() {
   if (m_dirtyTimer != 0) emscripten_clear_timeout(m_dirtyTimer);
