@@ -29,12 +29,15 @@ void vorla_dom_canvas_size(int grid, int width, int height);
 void vorla_dom_put_pixels(int grid, const std::uint32_t* pixels, int width, int height, int x,
                           int y, int w, int h);
 // The grid's cells for assistive technology: cols x rows cells of the
-// given CSS size, inside the edge.
-void vorla_dom_grid_cells(int grid, int cols, int rows, int cellWidth, int cellHeight, int edge);
+// given CSS size, inside the edge, with their names and descriptions, one a
+// line, in reading order.
+void vorla_dom_grid_cells(int grid, int cols, int rows, int cellWidth, int cellHeight, int edge,
+                          const char* names, const char* descriptions);
 void vorla_dom_cell_name(int grid, int index, const char* name);
-void vorla_dom_cell_description(int grid, int index, const char* description);
 void vorla_dom_grid_label(int grid, const char* name, const char* description);
 void vorla_dom_active_cell(int grid, int index);
+// Calls callback(argument) once the page has painted its next frame.
+void vorla_dom_after_paint(void (*callback)(void*), void* argument);
 // The copy event under way takes text; the paste event's text is read by
 // the form itself.
 void vorla_dom_copy_text(const char* text);

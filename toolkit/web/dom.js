@@ -170,6 +170,13 @@ mergeInto(LibraryManager.library, {
         if (VorlaDom.send(owner, t.wheel, delta, 0, 0, VorlaDom.flags(e))) e.preventDefault();
       }, {passive: false});
       grid.addEventListener('keydown', function(e) { VorlaDom.sendKey(owner, t.keyDown, e); });
+      // What assistive technology's default action on a cell sends.
+      grid.addEventListener('click', function(e) {
+        var cell = e.target.closest('[role=gridcell]');
+        if (cell === null) return;
+        e.preventDefault();
+        VorlaDom.send(owner, t.cellClick, Number(cell.dataset.index));
+      });
       grid.addEventListener('focus', function() { VorlaDom.send(owner, t.focusIn); });
       grid.addEventListener('blur', function() { VorlaDom.send(owner, t.focusOut); });
       return grid;
@@ -291,50 +298,41 @@ mergeInto(LibraryManager.library, {
   },
 
   vorla_dom_grid_cells__deps: ['$VorlaDom'],
-  vorla_dom_grid_cells: function(grid, cols, rows, cellWidth, cellHeight, edge) {
+  vorla_dom_grid_cells: function(grid, cols, rows, cellWidth, cellHeight, edge, namesPtr,
+                                 descriptionsPtr) {
     var element = VorlaDom.elements[grid];
-    var owner = VorlaDom.owners[grid];
+    var names = UTF8ToString(namesPtr).split('\n');
+    var descriptions = UTF8ToString(descriptionsPtr).split('\n');
+    var escape = function(text) {
+      return text.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
+    };
+    // One piece of markup for all of them, parsed in one go, rather than
+    // element by element with thousands of calls from the C++ side.
+    var html = [];
+    for (var row = 0; row < rows; ++row) {
+      html.push('<div role="row" class="row" style="left:' + edge + 'px;top:' +
+                (edge + row * cellHeight) + 'px;width:' + (cols * cellWidth) + 'px;height:' +
+                cellHeight + 'px">');
+      for (var col = 0; col < cols; ++col) {
+        var index = row * cols + col;
+        html.push('<div role="gridcell" class="cell" id="' + escape(element.id) + '-' + index +
+                  '" data-index="' + index + '" style="left:' + (col * cellWidth) + 'px;width:' +
+                  cellWidth + 'px;height:' + cellHeight + 'px" aria-label="' +
+                  escape(names[index] || '') + '" aria-description="' +
+                  escape(descriptions[index] || '') + '"></div>');
+      }
+      html.push('</div>');
+    }
     element.setAttribute('aria-rowcount', rows);
     element.setAttribute('aria-colcount', cols);
-    for (var row = 0; row < rows; ++row) {
-      var line = document.createElement('div');
-      line.setAttribute('role', 'row');
-      line.className = 'row';
-      line.style.top = (edge + row * cellHeight) + 'px';
-      line.style.left = edge + 'px';
-      line.style.width = (cols * cellWidth) + 'px';
-      line.style.height = cellHeight + 'px';
-      for (var col = 0; col < cols; ++col) {
-        var cell = document.createElement('div');
-        cell.setAttribute('role', 'gridcell');
-        cell.className = 'cell';
-        cell.id = element.id + '-' + (row * cols + col);
-        cell.style.left = (col * cellWidth) + 'px';
-        cell.style.width = cellWidth + 'px';
-        cell.style.height = cellHeight + 'px';
-        cell.addEventListener('click', (function(index) {
-          return function(e) {
-            e.preventDefault();
-            VorlaDom.send(owner, VorlaDom.type.cellClick, index);
-          };
-        })(row * cols + col));
-        line.appendChild(cell);
-      }
-      element.appendChild(line);
-    }
+    element.insertAdjacentHTML('beforeend', html.join(''));
   },
 
   vorla_dom_cell_name__deps: ['$VorlaDom'],
   vorla_dom_cell_name: function(grid, index, name) {
-    var grid = VorlaDom.elements[grid];
-    document.getElementById(grid.id + '-' + index).setAttribute('aria-label', UTF8ToString(name));
-  },
-
-  vorla_dom_cell_description__deps: ['$VorlaDom'],
-  vorla_dom_cell_description: function(grid, index, description) {
-    var grid = VorlaDom.elements[grid];
-    document.getElementById(grid.id + '-' + index)
-        .setAttribute('aria-description', UTF8ToString(description));
+    var element = VorlaDom.elements[grid];
+    document.getElementById(element.id + '-' + index)
+        .setAttribute('aria-label', UTF8ToString(name));
   },
 
   vorla_dom_grid_label__deps: ['$VorlaDom'],
@@ -348,6 +346,14 @@ mergeInto(LibraryManager.library, {
   vorla_dom_active_cell: function(grid, index) {
     var element = VorlaDom.elements[grid];
     element.setAttribute('aria-activedescendant', element.id + '-' + index);
+  },
+
+  vorla_dom_after_paint: function(callback, argument) {
+    // A frame's callbacks run before it is painted; a task they queue runs
+    // after it.
+    requestAnimationFrame(function() {
+      setTimeout(function() { {{{ makeDynCall('vi', 'callback') }}}(argument); }, 0);
+    });
   },
 
   vorla_dom_copy_text__deps: ['$VorlaDom'],

@@ -51,7 +51,14 @@ void DrawGrid::setAccessibleTexts(const char* name, std::function<std::string()>
   m_texts.description = std::move(description);
   m_texts.cellName = std::move(cellName);
   m_texts.cellDescription = std::move(cellDescription);
-  makeAccessibleCells();
+  // After the field's first paint: laying out the cells' elements took
+  // longer than everything else before the field showed.
+  vorla_dom_after_paint(&makeCellsLater, this);
+}
+
+void DrawGrid::makeCellsLater(void* grid) {
+  auto* self = static_cast<DrawGrid*>(grid);
+  if (!self->isSilenced()) self->makeAccessibleCells();
 }
 
 void DrawGrid::setAccessibleCellChecked(toolkit::CellState checked) {
@@ -271,15 +278,24 @@ std::string DrawGrid::cellName(toolkit::Point cell) const { return m_texts.nameO
 
 void DrawGrid::makeAccessibleCells() {
   const toolkit::GridGeometry& cells = m_input.geometry();
-  vorla_dom_grid_cells(element(), cells.colCount, cells.rowCount, cells.colWidth, cells.rowHeight,
-                       kEdge);
   const int count = cells.colCount * cells.rowCount;
   m_cellNames.assign(static_cast<std::size_t>(count), std::string());
+  std::string names;
+  std::string descriptions;
   for (int index = 0; index < count; ++index) {
     const toolkit::Point cell = *toolkit::cellOfIndex(cells, index);
-    vorla_dom_cell_description(element(), index, m_texts.descriptionOf(cell).c_str());
+    m_cellNames[static_cast<std::size_t>(index)] = m_texts.nameOf(cell);
+    if (index > 0) {
+      names += '\n';
+      descriptions += '\n';
+    }
+    names += m_cellNames[static_cast<std::size_t>(index)];
+    descriptions += m_texts.descriptionOf(cell);
   }
-  refreshCellNames();
+  vorla_dom_grid_cells(element(), cells.colCount, cells.rowCount, cells.colWidth, cells.rowHeight,
+                       kEdge, names.c_str(), descriptions.c_str());
+  m_namesRefreshed = std::chrono::steady_clock::now();
+  vorla_dom_grid_label(element(), m_texts.name.c_str(), m_texts.describe().c_str());
   vorla_dom_active_cell(element(), toolkit::cellIndex(cells, m_input.currentCell()));
 }
 

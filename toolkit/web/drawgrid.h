@@ -24,7 +24,8 @@ using GridCanvas = toolkit::GridCanvas;
 // never shown and asks the owner through selectCell before the mouse, the
 // arrow and paging keys or the wheel move it there (toolkit::GridInput
 // decides when). To assistive technology it is an ARIA grid of named cells,
-// whose texts the owner supplies, its current cell the active descendant;
+// whose texts the owner supplies (made once the field has first been
+// painted), its current cell the active descendant;
 // toolkit::GridAnnouncer decides when they are told, and the cells' names
 // follow a running field at most once a second.
 class DrawGrid : public Control,
@@ -105,6 +106,7 @@ class DrawGrid : public Control,
   static void focusEnteredLater(void* grid);
   static void heldBackNameLater(void* grid);
   static void refreshNamesLater(void* grid);
+  static void makeCellsLater(void* grid);
 
   CellPainter m_onDrawCell;
   std::function<void(int, int, bool&)> m_onSelectCell;
