@@ -156,31 +156,45 @@ TEST_F(ClockTest, AnimationStepsOncePerFortyMilliseconds) {
   ASSERT_EQ(clicked, glider);
   session.key(XK_s);
 
-  // A picture, with the times just before and just after it was taken.
+  // A picture of a later glider than `since`, with the times just before and
+  // just after it was taken. One taken while the program puts a generation on
+  // the screen shows part of it over the one before, and is taken again:
+  // within a second, the time 25 whole generations show.
   struct Sample {
     Field field;
     std::chrono::steady_clock::time_point before, after;
   };
-  const auto sample = [&](Sample* s) {
-    s->before = std::chrono::steady_clock::now();
-    GridReading r = session.read();
-    s->after = std::chrono::steady_clock::now();
-    if (!r.field) return ::testing::AssertionFailure() << "unreadable picture: " << r.problem;
-    s->field = *r.field;
+  const auto sample = [&](const Field& since, Sample* s) {
+    Field seen;
+    const bool whole = x11_test::pollUntil(
+        QDeadlineTimer(1000),
+        [&] {
+          s->before = std::chrono::steady_clock::now();
+          GridReading r = session.read();
+          s->after = std::chrono::steady_clock::now();
+          if (!r.field) return false;
+          seen = *r.field;
+          return generationsBetween(since, seen, 959) > 0;
+        },
+        milliseconds(3));
+    if (!whole) {
+      return ::testing::AssertionFailure() << "no picture within a second shows a later glider "
+                                              "than\n"
+                                           << since.picture() << "the last was:\n"
+                                           << seen.picture();
+    }
+    s->field = seen;
     return ::testing::AssertionSuccess();
   };
   Sample first;
   ASSERT_TRUE(session.waitForFieldWhere([&](const Field& f) { return f != glider; },
                                         "the glider moving", nullptr));
-  ASSERT_TRUE(sample(&first));
+  ASSERT_TRUE(sample(glider, &first));
   pause(milliseconds(3000));
   Sample last;
-  ASSERT_TRUE(sample(&last));
+  ASSERT_TRUE(sample(first.field, &last));
 
   const int steps = generationsBetween(first.field, last.field, 959);
-  ASSERT_GT(steps, 0) << "the second picture is no later glider than the first:\n"
-                      << first.field.picture() << "then:\n"
-                      << last.field.picture();
   using Ms = std::chrono::duration<double, std::milli>;
   const double longest = Ms(last.after - first.before).count();
   const double shortest = Ms(last.before - first.after).count();

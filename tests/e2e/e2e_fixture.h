@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -69,11 +70,20 @@ class VorlaE2e : public ::testing::Test {
   // without any input, starting from `from`, which the screen shows or
   // showed last. Every new picture must be a later generation of the one
   // before it (up to 60 generations later, as ticks may pass between two
-  // screenshots). The last picture is stored in *last.
+  // screenshots), but for one caught mid-repaint. The last picture is stored
+  // in *last.
   ::testing::AssertionResult animationAdvances(const Field& from, int frames, Field* last = nullptr,
                                                milliseconds timeout = milliseconds(15000)) {
+    // A screenshot taken while the program puts a generation on the screen
+    // shows part of it over the one before (vorla.exe under Wine copies the
+    // changed cells band by band): such a picture is passed over. A program
+    // that steps wrongly shows nothing but such pictures: three different
+    // ones in a row fail it.
+    constexpr int kMixedPicturesAllowed = 2;
     Field previous = from;
     int seen = 0;
+    std::optional<Field> mixed;
+    int mixedInARow = 0;
     ::testing::AssertionResult broken = ::testing::AssertionSuccess();
     const bool done = x11_test::pollUntil(
         QDeadlineTimer(timeout),
@@ -84,15 +94,23 @@ class VorlaE2e : public ::testing::Test {
                      << "unreadable picture while animating: " << now.problem;
             return true;
           }
-          if (*now.field != previous) {
+          if (*now.field != previous && *now.field != mixed) {
             if (generationsBetween(previous, *now.field, 60) == 0) {
-              broken = ::testing::AssertionFailure() << "a picture of the animation is no later "
-                                                        "generation of the one before it; before:\n"
-                                                     << previous.picture() << "after:\n"
-                                                     << now.field->picture();
-              return true;
+              if (++mixedInARow > kMixedPicturesAllowed) {
+                broken = ::testing::AssertionFailure()
+                         << mixedInARow
+                         << " pictures of the animation in a row are no later generation of the "
+                            "one before them; before:\n"
+                         << previous.picture() << "after:\n"
+                         << now.field->picture();
+                return true;
+              }
+              mixed = *now.field;
+              return false;
             }
             previous = *now.field;
+            mixed.reset();
+            mixedInARow = 0;
             ++seen;
           }
           return seen >= frames;
