@@ -332,8 +332,13 @@ class PageSession {
     await this.page.evaluate((t) => navigator.clipboard.writeText(t), text);
     assert.equal(await this.clipboard(), text, 'the clipboard does not hold the text put there');
   }
+  // Chromium's clipboard holds nothing after an empty text is written (an
+  // empty list of items leaves what was there).
   async emptyClipboard() {
-    await this.page.evaluate(() => navigator.clipboard.write([]));
+    await this.page.evaluate(() => navigator.clipboard.writeText(''));
+    const types = await this.page.evaluate(async () =>
+      (await navigator.clipboard.read()).flatMap((item) => item.types));
+    assert.deepEqual(types, [], 'the clipboard still holds something');
   }
   async clipboard() {
     return this.page.evaluate(() => navigator.clipboard.readText());
