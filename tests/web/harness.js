@@ -118,7 +118,10 @@ async function traced(what, body) {
   try {
     return await body();
   } catch (error) {
-    error.message = `${what}: ${error.message}`;
+    const message = `${what}: ${error.message}`;
+    // The reporter prints the stack, which holds the message of the throw.
+    if (typeof error.stack === 'string') error.stack = error.stack.replace(error.message, message);
+    error.message = message;
     throw error;
   }
 }
