@@ -333,7 +333,10 @@ class PageSession {
   // The clipboard, from the test's side only.
   async setClipboard(text) {
     await this.page.evaluate((t) => navigator.clipboard.writeText(t), text);
-    assert.equal(await this.clipboard(), text, 'the clipboard does not hold the text put there');
+    // Its length says it is there, without megabytes back through the
+    // protocol.
+    const length = await this.page.evaluate(async () => (await navigator.clipboard.readText()).length);
+    assert.equal(length, text.length, 'the clipboard does not hold the text put there');
   }
   // Chromium's clipboard holds nothing after an empty text is written (an
   // empty list of items leaves what was there).

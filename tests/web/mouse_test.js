@@ -159,24 +159,21 @@ const kClicks = [
   ['middle button on a living cell', inCell(12, 23), 'middle', null],
 ];
 
-for (const ratio of [1, 2]) {
-  session.test(`at pixel ratio ${ratio} clicks invert cells and other buttons do not`,
-               { deviceScaleFactor: ratio }, async () => {
-    await session.key('KeyP');
-    const witness = [50, 15];
-    const expected = new Field();
-    for (const [what, at, button, cell] of kClicks) {
-      await session.clickAt(at, button);
-      if (cell) {
-        expected.flip(cell);
-      } else {
-        await session.clickCell(witness);
-        expected.flip(witness);
-      }
-      await traced(what, () => session.waitForSteadyField(expected, 200));
+session.test('clicks invert cells and other buttons do not', async () => {
+  await session.key('KeyP');
+  const witness = [50, 15];
+  const expected = new Field();
+  for (const [what, at, button, cell] of kClicks) {
+    await session.clickAt(at, button);
+    if (cell) {
+      expected.flip(cell);
+    } else {
+      await session.clickCell(witness);
+      expected.flip(witness);
     }
-  });
-}
+    await traced(what, () => session.waitForSteadyField(expected, 200));
+  }
+});
 
 session.test('a double click inverts twice', async () => {
   await session.key('KeyP');

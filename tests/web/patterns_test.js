@@ -197,21 +197,27 @@ session.test("Ctrl with the buttons' letters clicks nothing", async () => {
   await session.animationAdvances(blinker, 4);
 });
 
-// Text of `mebibytes` MiB: a glider, then text after its '!' that the
-// reader skips.
-function largeText(mebibytes) {
-  return kGliderRle + 'c'.repeat(mebibytes * 1024 * 1024 - kGliderRle.length);
+// Puts text of `mebibytes` MiB on the clipboard: a glider, then text after
+// its '!' that the reader skips. Made on the test's side of the page, not
+// sent through the protocol.
+async function putLargeText(mebibytes) {
+  const length = mebibytes * 1024 * 1024;
+  const put = await session.page.evaluate(async ([head, length]) => {
+    await navigator.clipboard.writeText(head + 'c'.repeat(length - head.length));
+    return (await navigator.clipboard.readText()).length;
+  }, [kGliderRle, length]);
+  assert.equal(put, length, 'the clipboard does not hold the text put there');
 }
 
-// name, the clipboard (null: nothing on it), whether the animation runs
-// while the box shows, the key that closes the box.
+// name, what the clipboard holds (null: nothing), whether the animation
+// runs while the box shows, the key that closes the box.
 const kRefusals = [
   ['too big', 'x = 120, y = 30\n120o!\n', false, 'Enter'],
   ['another rule', 'x = 3, y = 1, rule = B36/S23\n3o!\n', true, 'Escape'],
   ['no pattern', 'Hallo Welt, dies ist kein Muster.\n', false, 'Escape'],
   ['a huge header', 'x = 2000000000, y = 2000000000\n999999999o!\n', true, 'Enter'],
   ['an empty clipboard', null, false, 'Enter'],
-  ['20 MiB of text', largeText(20), true, 'Enter'],
+  ['20 MiB of text', 20, true, 'Enter'],
 ];
 
 for (const [name, clipboard, running, closeKey] of kRefusals) {
@@ -225,6 +231,8 @@ for (const [name, clipboard, running, closeKey] of kRefusals) {
     const pixelsBefore = await session.screenshot(layout.clientRect());
     if (clipboard === null) {
       await session.emptyClipboard();
+    } else if (typeof clipboard === 'number') {
+      await putLargeText(clipboard);
     } else {
       await session.setClipboard(clipboard);
     }
@@ -262,7 +270,7 @@ session.test('8 MiB of text is placed whole while the animation runs on', async 
   for (const c of blinker.livingCells()) await session.clickCell(c);
   await session.waitForSteadyField(blinker);
   await session.key('KeyS');
-  await session.setClipboard(largeText(8));
+  await putLargeText(8);
 
   await session.key('Control+KeyV');
   // The glider lands in the running animation, beside the blinker.
