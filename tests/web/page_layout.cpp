@@ -1,6 +1,7 @@
 // Writes the window's layout table as JSON, for the page's tests to find
 // the grid, its cells and the buttons where the page must show them: the
 // same numbers every other tier takes from UMain_layout.h.
+#include <cstddef>
 #include <cstdio>
 
 #include "UMain_layout.h"
@@ -9,7 +10,7 @@
 namespace {
 
 void printRect(std::FILE* out, const toolkit::Rect& r) {
-  std::fprintf(out, "{\"left\": %d, \"top\": %d, \"width\": %d, \"height\": %d}", r.left, r.top,
+  std::fprintf(out, R"({"left": %d, "top": %d, "width": %d, "height": %d})", r.left, r.top,
                r.width(), r.height());
 }
 
@@ -26,31 +27,41 @@ int main(int argc, char** argv) {
     return 1;
   }
   using namespace umain_layout;
-  std::fprintf(out, "{\n  \"caption\": \"%s\",\n", kForm.caption);
-  std::fprintf(out, "  \"client\": {\"width\": %d, \"height\": %d},\n", kForm.clientSize.width,
-               kForm.clientSize.height);
-  std::fprintf(out, "  \"panel\": ");
+  std::fprintf(out, R"({
+  "caption": "%s",
+  "client": {"width": %d, "height": %d},
+  "panel": )",
+               kForm.caption, kForm.clientSize.width, kForm.clientSize.height);
   printRect(out, kPanel.bounds);
-  std::fprintf(out, ",\n  \"grid\": ");
+  std::fputs(",\n  \"grid\": ", out);
   printRect(out, kGrid.control.bounds);
-  std::fprintf(out,
-               ",\n  \"gridEdge\": %d,\n  \"columns\": %d,\n  \"rows\": %d,\n"
-               "  \"cellWidth\": %d,\n  \"cellHeight\": %d,\n",
+  std::fprintf(out, R"(,
+  "gridEdge": %d,
+  "columns": %d,
+  "rows": %d,
+  "cellWidth": %d,
+  "cellHeight": %d,
+  "living": %u,
+  "dead": %u,
+  "line": %u,
+  "interval": %d,
+  "buttons": [
+)",
                toolkit::kClientEdgeWidth, kGrid.colCount, kGrid.rowCount, kGrid.defaultColWidth,
-               kGrid.defaultRowHeight);
-  std::fprintf(out, "  \"living\": %u,\n  \"dead\": %u,\n  \"line\": %u,\n", kLivingColor.rgb,
-               kDeadColor.rgb, toolkit::kGridLineColor.rgb);
-  std::fprintf(out, "  \"interval\": %d,\n  \"buttons\": [\n", kTimer.interval);
+               kGrid.defaultRowHeight, kLivingColor.rgb, kDeadColor.rgb,
+               toolkit::kGridLineColor.rgb, kTimer.interval);
   for (std::size_t i = 0; i < kButtons.size(); ++i) {
-    std::fprintf(out, "    {\"name\": \"%s\", \"caption\": \"%s\", \"bounds\": ", kButtons[i].name,
+    std::fprintf(out, R"(    {"name": "%s", "caption": "%s", "bounds": )", kButtons[i].name,
                  kButtons[i].caption);
     printRect(out, kButtons[i].bounds);
-    std::fprintf(out, "}%s\n", i + 1 < kButtons.size() ? "," : "");
+    std::fputs(i + 1 < kButtons.size() ? "},\n" : "}\n", out);
   }
-  std::fprintf(out, "  ],\n  \"texts\": {\"grid\": \"%s\", \"living\": \"%s\", \"dead\": \"%s\", ",
-               kGridTexts.name, kGridTexts.living, kGridTexts.dead);
-  std::fprintf(
-      out, "\"column\": \"%s\", \"row\": \"%s\",\n            \"noClipboardText\": \"%s\"}\n}\n",
-      kGridTexts.column, kGridTexts.row, kPatternTexts.noClipboardText);
+  std::fprintf(out, R"(  ],
+  "texts": {"grid": "%s", "living": "%s", "dead": "%s", "column": "%s", "row": "%s",
+            "noClipboardText": "%s"}
+}
+)",
+               kGridTexts.name, kGridTexts.living, kGridTexts.dead, kGridTexts.column,
+               kGridTexts.row, kPatternTexts.noClipboardText);
   return std::fclose(out) == 0 ? 0 : 1;
 }
