@@ -55,7 +55,7 @@ void DialogForm::created() {
 }
 
 void DialogForm::show() {
-  if (!m_tabOrder.empty()) vorla_dom_focus(m_tabOrder.front()->element());
+  if (!m_tabOrder.empty()) vorla_dom_focus_at_open(m_tabOrder.front()->element());
   for (const auto& child : owned()) {
     if (auto* grid = dynamic_cast<DrawGrid*>(child.get())) grid->repaintNow();
   }

@@ -16,6 +16,9 @@ void vorla_dom_set_title(const char* title);
 // Moves each element to the end of its parent, in this order.
 void vorla_dom_order(const int* elements, int count);
 void vorla_dom_focus(int element);
+// The focus as the page opens: the page stays at its top, where the grid is,
+// also when the window is too small to show the focused button.
+void vorla_dom_focus_at_open(int element);
 // The buttons among the element's parent's children, in their order, up to
 // max of them; returns how many.
 int vorla_dom_sibling_buttons(int element, int* buttons, int max);

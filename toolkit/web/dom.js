@@ -256,6 +256,11 @@ mergeInto(LibraryManager.library, {
     VorlaDom.elements[element].focus();
   },
 
+  vorla_dom_focus_at_open__deps: ['$VorlaDom'],
+  vorla_dom_focus_at_open: function(element) {
+    VorlaDom.elements[element].focus({preventScroll: true});
+  },
+
   vorla_dom_has_focus__deps: ['$VorlaDom'],
   vorla_dom_has_focus: function(element) {
     return document.activeElement === VorlaDom.elements[element] ? 1 : 0;
